@@ -1,0 +1,3 @@
+#include "mzfootball/app.h"
+
+int main(int argc, char** argv) { return mz::app::Main(argc, argv); }

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Sets everything up and runs every test: the suites in release and under the sanitizers, then each
+# benchmark briefly once so they keep working.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+export MZ_WERROR=${MZ_WERROR:-ON}
+scripts/setup.sh release asan
+
+ctest --preset release
+ctest --preset asan
+
+for b in build/release/bench/bench_*; do
+  [[ -x $b ]] || continue
+  echo "== $(basename "$b")"
+  "$b" --benchmark_min_time=0.01 >/dev/null
+done
+echo "All suites and benchmarks ran."

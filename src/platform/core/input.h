@@ -1,0 +1,96 @@
+#pragma once
+// Pointer, keys and text entry for the current frame. Backends (the window, the scripted test driver,
+// the bot) push events; the engine applies them at the start of each frame.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+enum class Key : std::uint16_t {
+    Unknown, Space, N, Escape, Return, Backspace, Tab, Left, Right, Up, Down, Delete, Home, End,
+    A, D, F, H, M, P, R, S, W, F1, F2, F12,
+    Count
+};
+
+struct InputEvent {
+    enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Scroll };
+    Kind kind = Kind::PointerMove;
+    glm::vec2 position{0};  // screen pixels, origin bottom-left
+    Key key = Key::Unknown;
+    std::string text;
+    float scroll = 0;
+};
+
+class InputState {
+public:
+    void Push(InputEvent e) { _queue.push_back(std::move(e)); }
+    // Applies queued events for a new frame. Down/up edges of one frame are kept even when both
+    // happen inside it, so a quick tap still reads as a press.
+    void BeginFrame();
+
+    bool pointerDown = false, pointerUp = false, pointerHeld = false;
+    glm::vec2 pointerPosition{0};
+    glm::vec2 pointerDelta{0};
+    float scrollDelta = 0;
+    std::string text;
+    bool keyDown[static_cast<int>(Key::Count)] = {};
+    bool keyUp[static_cast<int>(Key::Count)] = {};
+    bool keyHeld[static_cast<int>(Key::Count)] = {};
+    bool cursorVisible = true;
+
+private:
+    std::deque<InputEvent> _queue;
+    bool _pendingRelease = false;
+};
+
+// Static access for game code.
+class Input {
+public:
+    static bool PointerWentDown();
+    static bool PointerWentUp();
+    static bool PointerHeld();
+    static glm::vec2 PointerPosition();
+    static glm::vec2 PointerDelta();
+    static float ScrollDelta();
+    static bool KeyWentDown(Key k);
+    static bool KeyWentUp(Key k);
+    static bool KeyHeld(Key k);
+    static const std::string& TextEntered();
+    static bool CursorVisible();
+    static void SetCursorVisible(bool visible);
+    static void Push(InputEvent e);
+};
+
+// A source polled once per frame before events are applied.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    virtual void Poll(InputState& state, std::uint64_t frame) = 0;
+};
+
+// Test driver: presses and releases at screen points on given frames.
+class ScriptedInput : public InputSource {
+public:
+    void PressAt(std::uint64_t frame, glm::vec2 screenPoint);
+    void ReleaseAt(std::uint64_t frame, glm::vec2 screenPoint);
+    // Press on `frame`, release `holdFrames` later.
+    void TapAt(std::uint64_t frame, glm::vec2 screenPoint, std::uint64_t holdFrames = 1);
+    void KeyAt(std::uint64_t frame, Key key);
+    void TextAt(std::uint64_t frame, std::string text);
+    void Poll(InputState& state, std::uint64_t frame) override;
+    bool Done() const { return _events.empty(); }
+
+private:
+    struct Timed {
+        std::uint64_t frame;
+        InputEvent event;
+    };
+    std::vector<Timed> _events;
+};
+
+}  // namespace engine

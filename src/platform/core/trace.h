@@ -1,0 +1,23 @@
+#pragma once
+// The run's trace: one JSON line per published event and per scene switch, with the frame, game
+// time and real time. Off unless a file is opened; callers test Enabled() before building fields.
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class Trace {
+public:
+    static bool Enabled() { return _enabled; }
+    static bool Open(const std::string& path);
+    static void Close();
+    static void Write(std::string_view type, const nlohmann::ordered_json& fields);
+
+private:
+    static inline bool _enabled = false;
+};
+
+}  // namespace engine
