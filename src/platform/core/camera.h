@@ -1,0 +1,40 @@
+#pragma once
+// A perspective camera looking along its object's +Z. Screen points are in pixels with the origin at
+// the bottom-left corner; a screen point's z is the distance in front of the camera.
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+
+namespace engine {
+
+struct Ray {
+    glm::vec3 origin{0};
+    glm::vec3 direction{0, 0, 1};  // unit length
+    glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+class Camera : public Component {
+public:
+    float fieldOfView = 60.0f;  // vertical, degrees
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    glm::vec4 backgroundColor{0.53f, 0.78f, 0.95f, 1.0f};
+    // Aspect ratio width/height; 0 follows the screen.
+    float aspectOverride = 0.0f;
+
+    float Aspect() const;
+    glm::mat4 ViewMatrix() const;
+    glm::mat4 ProjectionMatrix() const;
+    glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+    glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;  // 0..1 across the screen
+    Ray ScreenPointToRay(const glm::vec2& screen) const;
+
+    // The scene's main camera: the first live camera tagged "MainCamera", else the first live one.
+    static Camera* Main();
+};
+
+}  // namespace engine
