@@ -1,0 +1,92 @@
+#pragma once
+// Where voices end up: the sound card through SDL_mixer, or the null device that plays silently and
+// records every play. The Audio system owns one of them.
+
+#include <glm/glm.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+
+namespace engine {
+
+using VoiceId = std::uint64_t;  // 0 is no voice
+
+enum class AudioGroup { Effects, Music };
+
+struct VoiceRequest {
+    AudioClipPtr clip;
+    bool loop = false;
+    float volume = 1.0f;  // what the caller asked for, 0..1
+    float gain = 1.0f;    // what reaches the device: volume, mute, group and distance applied
+    AudioGroup group = AudioGroup::Effects;
+    bool spatial = false;  // placed in the world (then `position` counts)
+    glm::vec3 position{0.0f};
+};
+
+// One play as the null device saw it.
+struct PlayRecord {
+    std::string clip;
+    glm::vec3 position{0.0f};
+    bool spatial = false;
+    float volume = 1.0f;
+    float gain = 1.0f;
+    bool loop = false;
+    AudioGroup group = AudioGroup::Effects;
+    std::uint64_t frame = 0;
+};
+
+class AudioDevice {
+  public:
+    virtual ~AudioDevice() = default;
+    virtual const char* Name() const = 0;
+    // Starts a voice; 0 when the device cannot take it (every channel busy).
+    virtual VoiceId Start(const VoiceRequest& request) = 0;
+    virtual void Stop(VoiceId voice) = 0;
+    virtual bool IsPlaying(VoiceId voice) const = 0;
+    virtual void SetGain(VoiceId voice, float gain) = 0;
+    virtual void StopAll() = 0;
+    // Unscaled seconds of the frame that just ran (the null device's clock).
+    virtual void Advance(double /*seconds*/) {}
+};
+
+// Plays nothing and keeps what would have played. A voice lasts as long as its clip in unscaled
+// engine time, so "is it still playing" answers as it would on a sound card; loops last until
+// stopped.
+class NullAudioDevice : public AudioDevice {
+  public:
+    const char* Name() const override { return "null"; }
+    VoiceId Start(const VoiceRequest& request) override;
+    void Stop(VoiceId voice) override;
+    bool IsPlaying(VoiceId voice) const override;
+    void SetGain(VoiceId voice, float gain) override;
+    void StopAll() override { _voices.clear(); }
+    void Advance(double seconds) override;
+
+    const std::vector<PlayRecord>& Plays() const { return _plays; }
+    void ClearPlays() { _plays.clear(); }
+    // The gain a playing voice has now (negative when it is not playing).
+    float GainOf(VoiceId voice) const;
+    std::size_t PlayingCount() const { return _voices.size(); }
+
+    std::uint64_t frame = 0;  // stamped on records
+
+  private:
+    struct Voice {
+        VoiceId id;
+        double remaining;  // seconds; ignored for loops
+        bool loop;
+        float gain;
+    };
+    std::vector<Voice> _voices;
+    std::vector<PlayRecord> _plays;
+    VoiceId _next = 0;
+};
+
+// The sound card through SDL_mixer; null when no device can be opened (the reason is logged).
+std::unique_ptr<AudioDevice> OpenSdlAudioDevice();
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// The game's sounds, synthesised in code so the build ships no audio files: a kick, a ball bounce,
+// a referee whistle, a button click and a seamless chiptune music loop. Each clip is built once on
+// first use and shared afterwards.
+
+#include "platform/audio/audio_clip.h"
+
+namespace engine {
+
+class ClipSynth {
+  public:
+    // The music loop: eight bars of 4/4 at 128 beats per minute (exactly 15 seconds).
+    static constexpr int kMusicBars = 8;
+    static constexpr double kMusicTempo = 128.0;
+    static constexpr double MusicLoopSeconds() { return kMusicBars * 4 * 60.0 / kMusicTempo; }
+
+    // A punchy thump: a falling low tone with a short leather slap on top.
+    static AudioClipPtr Kick();
+    // A softer, shorter thud for the ball meeting the ground.
+    static AudioClipPtr Bounce();
+    // A referee's pea whistle: a bright tone with the trill of the rattling pea.
+    static AudioClipPtr Whistle();
+    // A short tick for button presses.
+    static AudioClipPtr Click();
+    // Cheerful lead, bass, arpeggio and drums; the end runs straight into the start.
+    static AudioClipPtr MusicLoop();
+};
+
+}  // namespace engine

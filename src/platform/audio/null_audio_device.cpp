@@ -1,0 +1,42 @@
+#include <algorithm>
+
+#include "platform/audio/audio_device.h"
+
+namespace engine {
+
+VoiceId NullAudioDevice::Start(const VoiceRequest& request) {
+    if (!request.clip) return 0;
+    const VoiceId id = ++_next;
+    _voices.push_back({id, request.clip->Length(), request.loop, request.gain});
+    _plays.push_back({request.clip->Name(), request.position, request.spatial, request.volume,
+                      request.gain, request.loop, request.group, frame});
+    return id;
+}
+
+void NullAudioDevice::Stop(VoiceId voice) {
+    std::erase_if(_voices, [voice](const Voice& v) { return v.id == voice; });
+}
+
+bool NullAudioDevice::IsPlaying(VoiceId voice) const {
+    return std::any_of(_voices.begin(), _voices.end(),
+                       [voice](const Voice& v) { return v.id == voice; });
+}
+
+void NullAudioDevice::SetGain(VoiceId voice, float gain) {
+    for (Voice& v : _voices)
+        if (v.id == voice) v.gain = gain;
+}
+
+float NullAudioDevice::GainOf(VoiceId voice) const {
+    for (const Voice& v : _voices)
+        if (v.id == voice) return v.gain;
+    return -1.0f;
+}
+
+void NullAudioDevice::Advance(double seconds) {
+    for (Voice& v : _voices)
+        if (!v.loop) v.remaining -= seconds;
+    std::erase_if(_voices, [](const Voice& v) { return !v.loop && v.remaining <= 0.0; });
+}
+
+}  // namespace engine
