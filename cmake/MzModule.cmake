@@ -22,7 +22,7 @@ function(mz_test_suite name dir)
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
-  target_link_libraries(${name} PRIVATE ${ARGN} mz_test_support GTest::gtest GTest::gmock mz_warnings)
+  target_link_libraries(${name} PRIVATE ${ARGN} mz_test_support GTest::gtest_main GTest::gmock mz_warnings)
   target_compile_definitions(${name} PRIVATE MZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              MZ_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)

@@ -4,25 +4,71 @@
 
 #include <cstdio>
 
-#include "platform/core/engine.h"
-#include "platform/core/log.h"
+#include "mzfootball/game_run.h"
+#include "mzfootball/options.h"
+#include "mzfootball/progress_command.h"
 
 namespace mz::app {
 
 int Main(int argc, char** argv) {
-    CLI::App cli{"Mz Football"};
-    double seconds = 0;
-    bool headless = false;
-    cli.add_option("--seconds", seconds, "Stop after this many seconds of game clock");
-    cli.add_flag("--headless", headless, "Run without a window on the virtual clock");
+    CLI::App cli{"Mz Football: football tic-tac-toe and merge-and-fight.", "mzfootball"};
+    cli.set_version_flag("--version", std::string("mzfootball ") + MZ_VERSION);
+    Options o;
+    cli.add_flag("--headless", o.headless, "Run without a window, renderer or audio device, on the virtual clock");
+    cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the pointer, like a person");
+    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of the run's clock")->check(CLI::PositiveNumber);
+    cli.add_option("--levels", o.levels, "With --autoplay: stop after this many finished levels")->check(CLI::PositiveNumber);
+    cli.add_option("--level", o.level, "Start at this level scene")->check(CLI::PositiveNumber);
+    cli.add_option("--store", o.storePath, "Store file (default: the user's data directory)");
+    cli.add_flag("--fresh", o.fresh, "Use a throw-away store");
+    cli.add_option("--seed", o.seed, "Seed of the random generator");
+    cli.add_option("--trace", o.tracePath, "Write one JSON line per event and scene switch to FILE");
+    auto* shot = cli.add_option("--screenshot", o.screenshotPath, "Render offscreen and write a PNG to FILE");
+    cli.add_option("--screenshot-at", o.screenshotAt, "Seconds into the run for --screenshot (default 1)")
+        ->check(CLI::NonNegativeNumber)
+        ->needs(shot);
+    cli.add_flag("--dev", o.dev, "Write development log lines");
+    cli.add_flag("--offline", o.offline, "Act as if no network were reachable");
+
+    ProgressCommand progress;
+    auto* sub = cli.add_subcommand("progress", "Show or reset the stored progress");
+    sub->require_subcommand(1);
+    auto* show = sub->add_subcommand("show", "Print the stored progress");
+    show->add_flag("--json", progress.json, "As one JSON object");
+    auto* reset = sub->add_subcommand("reset", "Empty the store");
+    reset->add_option("--store", progress.storePath, "Store file (default: the user's data directory)");
+    sub->add_option("--store", progress.storePath, "Store file (default: the user's data directory)");
+    show->add_option("--store", progress.storePath, "Store file (default: the user's data directory)");
+
     try {
         cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return cli.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return cli.exit(e);
     } catch (const CLI::ParseError& e) {
-        return cli.exit(e) == 0 ? 0 : 2;
+        std::fprintf(stderr, "mzfootball: %s (see --help)\n", e.what());
+        return 2;
     }
-    engine::Engine eng;
-    eng.Run(seconds > 0 ? seconds : 1);
-    return 0;
+
+    if (sub->parsed()) {
+        if (progress.storePath.empty()) progress.storePath = o.storePath;
+        if (show->parsed()) return progress.Show();
+        return progress.Reset();
+    }
+    if (o.levels > 0 && !o.autoplay) {
+        std::fprintf(stderr, "mzfootball: --levels needs --autoplay (see --help)\n");
+        return 2;
+    }
+    if (o.fresh && !o.storePath.empty()) {
+        std::fprintf(stderr, "mzfootball: --fresh and --store exclude each other (see --help)\n");
+        return 2;
+    }
+    return RunGame(o);
 }
 
 }  // namespace mz::app

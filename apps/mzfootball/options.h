@@ -1,0 +1,25 @@
+#pragma once
+// What the command line asked for.
+
+#include <optional>
+#include <string>
+
+namespace mz::app {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    bool fresh = false;
+    bool dev = false;
+    bool offline = false;
+    double seconds = 0;            // 0: until the window closes (or the bot is done)
+    int levels = 0;                // with --autoplay: finished levels before exiting
+    std::optional<int> level;      // start at this level scene
+    std::optional<unsigned> seed;
+    std::string storePath;
+    std::string tracePath;
+    std::string screenshotPath;
+    double screenshotAt = 1.0;
+};
+
+}  // namespace mz::app

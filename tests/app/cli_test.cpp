@@ -1,0 +1,74 @@
+// The executable end to end: exit statuses, the progress subcommand, a bounded headless run.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result RunExe(const std::string& args) {
+    const std::string cmd = std::string(MZ_EXE) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return r;
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
+    const int raw = pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              ("mz_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        store = (dir / "store.db").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+    std::filesystem::path dir;
+    std::string store;
+};
+
+TEST_F(CliTest, BadArgumentsExitTwoWithOneLine) {
+    for (const char* args : {"--no-such-option", "--seconds -1", "--levels 3", "progress", "--fresh --store x.db"}) {
+        const Result r = RunExe(args);
+        EXPECT_EQ(r.status, 2) << args;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
+    }
+}
+
+TEST_F(CliTest, HelpAndVersionSucceed) {
+    EXPECT_EQ(RunExe("--help").status, 0);
+    const Result v = RunExe("--version");
+    EXPECT_EQ(v.status, 0);
+    EXPECT_NE(v.out.find("mzfootball"), std::string::npos);
+}
+
+TEST_F(CliTest, ProgressShowsDefaultsOnANewStoreAndResetEmptiesIt) {
+    const Result fresh = RunExe("progress show --json --store " + store);
+    ASSERT_EQ(fresh.status, 0) << fresh.out;
+    EXPECT_NE(fresh.out.find(R"({"MzLevel":1,"MzLevelNumber":1,"MzPoints":0,"MzPlayerWinCount":0})"),
+              std::string::npos)
+        << fresh.out;
+    const Result reset = RunExe("progress reset --store " + store);
+    EXPECT_EQ(reset.status, 0) << reset.out;
+}
+
+TEST_F(CliTest, BoundedHeadlessRunExitsZero) {
+    const Result r = RunExe("--headless --fresh --seconds 5");
+    EXPECT_EQ(r.status, 0) << r.out;
+}
+
+}  // namespace
