@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
+#include "platform/device/network.h"
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
 
@@ -24,6 +25,7 @@ engine::Store OpenStore(const Options& o) {
 
 int RunGame(const Options& o) {
     engine::Log::SetDevelopment(o.dev);
+    engine::Network::ForceOffline(o.offline);
     engine::EngineConfig config;
     config.headless = o.headless;
     config.clock = o.headless ? engine::ClockKind::Virtual : engine::ClockKind::Real;
