@@ -42,13 +42,7 @@ int Main(int argc, char** argv) {
 
     try {
         cli.parse(argc, argv);
-    } catch (const CLI::Success& e) {
-        return cli.exit(e);
-    } catch (const CLI::CallForHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return cli.exit(e);
-    } catch (const CLI::CallForVersion& e) {
+    } catch (const CLI::Success& e) {  // --help, --version
         return cli.exit(e);
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "mzfootball: %s (see --help)\n", e.what());
