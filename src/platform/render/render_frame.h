@@ -19,6 +19,7 @@ enum class BlendMode : std::uint8_t { Opaque, Alpha, Additive };
 // A mesh drawn with a resolved material (material values with the property block applied).
 struct DrawItem {
     const Mesh* mesh = nullptr;
+    int subMesh = 0;
     glm::mat4 model{1.0f};
     glm::vec4 baseColor{1.0f};
     const Texture* baseMap = nullptr;
@@ -67,6 +68,7 @@ struct RenderFrame {
     std::vector<DrawItem> opaque;           // front to back
     std::vector<DrawItem> transparent;      // back to front
     std::vector<DynVertex> shadowVertices;  // contact shadows, drawn right after the opaque pass
+    const Texture* shadowTexture = nullptr;
     std::vector<DynVertex> dynVertices;
     std::vector<DynBatch> dynBatches;
     UiDrawList ui;

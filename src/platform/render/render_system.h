@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/ref.h"
 #include "platform/render/render_frame.h"
+#include "platform/render/renderer.h"
 #include "platform/render/ui_draw_list.h"
 
 namespace engine {
@@ -48,6 +50,8 @@ class RenderSystem : public EngineSystem {
 
     // Prepares the frame and submits it to the backend (the engine calls this in its render phase).
     void OnRender() override;
+    // Advances particle bursts by the frame's scaled time (the engine's late-frame phase).
+    void OnLateFrame() override;
     // Engine-side half only: fills Frame() without drawing (benchmarks, tests).
     void PrepareFrame();
     const RenderFrame& Frame() const { return _frame; }
@@ -70,8 +74,15 @@ class RenderSystem : public EngineSystem {
         const void* owner;
         std::function<void(UiDrawList&)> fill;
     };
+    Camera* FindCamera();
+    void BuildContactShadows(RenderFrame& frame);
+
     std::unique_ptr<RenderBackend> _backend;
     std::vector<Renderer*> _renderers;
+    std::vector<Ref<Renderer>> _advancing;
+    std::vector<CollectContext::Box> _casters;
+    std::vector<CollectContext::Box> _receivers;
+    Ref<Camera> _camera;
     std::vector<DirectionalLight*> _lights;
     std::vector<Overlay> _overlays;
     RenderFrame _frame;

@@ -1,0 +1,70 @@
+#pragma once
+// A shading model and its property values. Renderers share materials by pointer; asking a renderer
+// for its own materials copies them so per-object changes leave the shared one alone.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/render/material_property_block.h"
+#include "platform/render/shader.h"
+
+namespace engine {
+
+class Material;
+using MaterialPtr = std::shared_ptr<Material>;
+
+class Material {
+  public:
+    explicit Material(std::string name = "Material", const Shader* shader = nullptr);
+    Material(const Material& other) = default;
+    Material& operator=(const Material& other) = default;
+
+    // A material of the named shader ("Lit" when the name is unknown) with a base colour.
+    static MaterialPtr Create(std::string name, const glm::vec4& color = glm::vec4(1),
+                              std::string_view shaderName = "Lit");
+    MaterialPtr Clone() const { return std::make_shared<Material>(*this); }
+
+    std::string Name;
+
+    const Shader& GetShader() const { return *_shader; }
+    void SetShader(const Shader& shader) { _shader = &shader; }
+
+    // "_BaseColor" and "_BaseMap".
+    glm::vec4 Color() const { return GetColor(Shader::BaseColorId()); }
+    void SetColor(const glm::vec4& color) { SetColor(Shader::BaseColorId(), color); }
+    TexturePtr MainTexture() const { return GetTexture(Shader::BaseMapId()); }
+    void SetMainTexture(TexturePtr texture) { SetTexture(Shader::BaseMapId(), std::move(texture)); }
+    // Repeats of the base map across the mesh's texture coordinates.
+    glm::vec2 MainTextureScale() const;
+    void SetMainTextureScale(const glm::vec2& scale);
+
+    void SetColor(int id, const glm::vec4& color) { _properties.SetColor(id, color); }
+    glm::vec4 GetColor(int id) const { return _properties.GetColor(id); }
+    void SetFloat(int id, float value) { _properties.SetFloat(id, value); }
+    float GetFloat(int id) const { return _properties.GetFloat(id); }
+    void SetVector(int id, const glm::vec4& value) { _properties.SetVector(id, value); }
+    glm::vec4 GetVector(int id) const { return _properties.GetVector(id); }
+    void SetTexture(int id, TexturePtr texture) { _properties.SetTexture(id, std::move(texture)); }
+    TexturePtr GetTexture(int id) const { return _properties.GetTexture(id); }
+    bool HasProperty(int id) const { return _properties.HasProperty(id); }
+    const MaterialPropertyBlock& Properties() const { return _properties; }
+
+    // Shader keywords; "_EmissionEnabled" switches emission on.
+    void EnableKeyword(std::string_view keyword);
+    void DisableKeyword(std::string_view keyword);
+    bool IsKeywordEnabled(std::string_view keyword) const;
+    const std::vector<std::string>& Keywords() const { return _keywords; }
+    bool EmissionEnabled() const { return _emission; }
+
+  private:
+    const Shader* _shader;
+    MaterialPropertyBlock _properties;
+    std::vector<std::string> _keywords;
+    bool _emission = false;  // cached "_EmissionEnabled" keyword for the per-frame resolve
+};
+
+}  // namespace engine

@@ -1,0 +1,17 @@
+#include "platform/render/null_backend.h"
+
+#include "platform/core/screen.h"
+
+namespace engine {
+
+glm::ivec2 NullBackend::DrawableSize() const {
+    return {Screen::Width(), Screen::Height()};
+}
+
+void NullBackend::Submit(const RenderFrame& frame) {
+    ++_frames;
+    _draws = frame.opaque.size() + frame.transparent.size() + frame.dynBatches.size();
+    _quads = frame.ui.Size();
+}
+
+}  // namespace engine

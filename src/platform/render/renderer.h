@@ -1,0 +1,91 @@
+#pragma once
+// Base of everything drawn in the 3D pass. A renderer has material slots (shared materials, or its
+// own copies), an optional property block that overrides material values for this renderer alone,
+// and registers with the render system while it is live.
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/component.h"
+#include "platform/render/material.h"
+#include "platform/render/material_property_block.h"
+
+namespace engine {
+
+class RenderSystem;
+struct RenderFrame;
+struct DrawItem;
+
+// What a renderer needs to know about the frame being prepared.
+struct CollectContext {
+    glm::vec4 planes[6];  // view volume, inward facing (a point p is inside when dot(n,p)+d >= 0)
+    bool cull = false;
+    glm::mat4 view{1.0f};
+    glm::vec3 cameraPosition{0.0f};
+    glm::vec3 cameraRight{1, 0, 0};
+    glm::vec3 cameraUp{0, 1, 0};
+    glm::vec3 cameraForward{0, 0, 1};
+
+    // World boxes of shadow casters and of flat receivers, gathered for contact shadows.
+    struct Box {
+        glm::vec3 min, max;
+    };
+    std::vector<Box>* casters = nullptr;
+    std::vector<Box>* receivers = nullptr;
+
+    bool Visible(const glm::vec3& centre, float radius) const;
+};
+
+class Renderer : public Component {
+  public:
+    Renderer();
+    ~Renderer() override;
+
+    // The material list as assigned (shared between renderers unless copied).
+    const std::vector<MaterialPtr>& SharedMaterials() const { return _materials; }
+    void SetSharedMaterials(std::vector<MaterialPtr> materials);
+    MaterialPtr SharedMaterial() const { return _materials.empty() ? nullptr : _materials.front(); }
+    void SetSharedMaterial(MaterialPtr material);
+
+    // This renderer's own materials: the first call replaces every shared entry by a copy, so
+    // changes through them touch this renderer only. Later calls return the same copies.
+    const std::vector<MaterialPtr>& Materials();
+    // Assigns the list as this renderer's own materials (no further copy is made).
+    void SetMaterials(std::vector<MaterialPtr> materials);
+    MaterialPtr GetMaterial();  // own copy of slot 0 (none when there are no slots)
+    void SetMaterial(MaterialPtr material);
+
+    // Copies this renderer's block into `out` (empty when none is set).
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _block; }
+    // Copies `block` in; an empty block clears the overrides.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
+    const MaterialPropertyBlock& PropertyBlock() const { return _block; }
+    bool HasPropertyBlock() const { return !_block.IsEmpty(); }
+
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // Adds this renderer's draws to the frame unless it lies outside the view (then it counts
+    // itself in frame.culled). The render system calls it for every live renderer.
+    virtual void Collect(RenderFrame& frame, const CollectContext& ctx) = 0;
+    // Advances per-frame state (particles) by scaled seconds; called in the late-frame phase.
+    virtual void Advance(float /*dt*/) {}
+    virtual bool NeedsAdvance() const { return false; }
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    // Resolves a material with this renderer's property block into the draw's shading values.
+    void Resolve(const Material& material, DrawItem& item) const;
+
+  private:
+    friend class RenderSystem;
+    std::vector<MaterialPtr> _materials;
+    std::vector<bool> _owned;  // slot holds this renderer's own copy
+    MaterialPropertyBlock _block;
+    RenderSystem* _system = nullptr;
+    int _slot = -1;
+};
+
+}  // namespace engine
