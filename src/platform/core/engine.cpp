@@ -41,6 +41,8 @@ Engine::~Engine() {
     _destroyObjects.clear();
     _destroyComponents.clear();
     _buildQueue.clear();
+    // A held load may outlive the engine; its staged objects must not.
+    for (auto& load : _asyncLoads) load->_staged.reset();
     _asyncLoads.clear();
     while (!_systems.empty()) _systems.pop_back();
     _active.reset();
@@ -411,7 +413,12 @@ std::shared_ptr<AsyncLoad> Engine::RequestSceneLoadAsync(std::string_view name) 
 void Engine::RunSceneSwitch() {
     if (_pendingSceneSet) {
         _pendingSceneSet = false;
-        LoadSceneNow(_pendingScene);
+        // A builder that throws leaves the current scene in place; the frame loop goes on.
+        try {
+            LoadSceneNow(_pendingScene);
+        } catch (...) {
+            ReportException(nullptr, ("building scene " + _pendingScene).c_str(), std::current_exception());
+        }
     }
     // Asynchronous loads build in the frame after the request and switch once activation is allowed.
     for (std::size_t i = 0; i < _asyncLoads.size(); ++i) {
@@ -484,6 +491,7 @@ RoutineHandle Engine::StartRoutine(Component& host, Routine routine) {
     slot->running = false;
     if (handle.promise().error) {
         ReportException(slot->hostRef.Get(), "routine", handle.promise().error);
+        handle.promise().error = nullptr;
         slot->stopped = true;
     }
     if (handle.done() || slot->stopped) {
@@ -517,48 +525,17 @@ bool Engine::RoutineRunning(RoutineHandle h) const {
 
 void Engine::RunRoutines() {
     ++_routinePassDepth;
+    ++_routinePass;
+    // Routines started during the pass wait for the next one.
     const std::size_t count = _routines.size();
     for (std::size_t i = 0; i < count; ++i) {
-        RoutineSlot* slot = &_routines[i];
-        if (slot->stopped || slot->running) continue;
-        if (!slot->hostRef) {
-            slot->stopped = true;
+        RoutineSlot& slot = _routines[i];
+        if (slot.stopped || slot.running || slot.pass == _routinePass) continue;
+        if (!slot.hostRef) {
+            slot.stopped = true;
             continue;
         }
-        auto& p = slot->handle.promise();
-        bool ready = false;
-        switch (p.wait) {
-            case WaitKind::None: ready = true; break;
-            case WaitKind::ScaledTime: ready = _time.time >= p.wakeAt - 1e-9; break;
-            case WaitKind::RealTime: ready = _time.unscaledTime >= p.wakeAt - 1e-9; break;
-            case WaitKind::Frame: ready = _time.frameCount >= p.wakeFrame; break;
-            case WaitKind::Condition: {
-                Component* host = slot->host;
-                try {
-                    ready = (*p.condition)();
-                } catch (...) {
-                    ReportException(host, "routine wait condition", std::current_exception());
-                    _routines[i].stopped = true;
-                    continue;
-                }
-                slot = &_routines[i];
-                break;
-            }
-            case WaitKind::Routine: ready = !RoutineRunning(RoutineHandle{p.awaited}); break;
-        }
-        if (!ready) continue;
-        p.wait = WaitKind::None;
-        auto handle = slot->handle;
-        Component* host = slot->host;
-        slot->running = true;
-        handle.resume();
-        slot = &_routines[i];  // the vector may have grown
-        slot->running = false;
-        if (handle.promise().error) {
-            ReportException(host, "routine", handle.promise().error);
-            slot->stopped = true;
-        }
-        if (handle.done()) slot->stopped = true;
+        if (RoutineReady(i)) ResumeRoutine(i);
     }
     --_routinePassDepth;
     if (_routinePassDepth == 0) {
@@ -568,6 +545,57 @@ void Engine::RunRoutines() {
                 s.handle = {};
             }
         std::erase_if(_routines, [](auto& s) { return !s.handle; });
+    }
+}
+
+bool Engine::RoutineReady(std::size_t index) {
+    auto& p = _routines[index].handle.promise();
+    switch (p.wait) {
+        case WaitKind::None: return true;
+        case WaitKind::ScaledTime: return _time.time >= p.wakeAt - 1e-9;
+        case WaitKind::RealTime: return _time.unscaledTime >= p.wakeAt - 1e-9;
+        case WaitKind::Frame: return _time.frameCount >= p.wakeFrame;
+        case WaitKind::Condition: {
+            Ref<Component> host = _routines[index].hostRef;
+            try {
+                return (*p.condition)();
+            } catch (...) {
+                // The condition may have started routines: the slot is looked up again.
+                ReportException(host.Get(), "routine wait condition", std::current_exception());
+                _routines[index].stopped = true;
+                return false;
+            }
+        }
+        case WaitKind::Routine: return !RoutineRunning(RoutineHandle{p.awaited});
+    }
+    return false;
+}
+
+void Engine::ResumeRoutine(std::size_t index) {
+    RoutineSlot* slot = &_routines[index];
+    const auto handle = slot->handle;
+    const std::uint64_t id = slot->id;
+    auto& p = handle.promise();
+    p.wait = WaitKind::None;
+    slot->running = true;
+    slot->pass = _routinePass;
+    handle.resume();
+    slot = &_routines[index];  // the vector may have grown
+    slot->running = false;
+    if (p.error) {
+        // Reported through the reference: the step may have destroyed the host.
+        ReportException(slot->hostRef.Get(), "routine", p.error);
+        p.error = nullptr;
+        slot->stopped = true;
+    }
+    if (!handle.done()) return;
+    slot->stopped = true;
+    // Routines waiting for this one go on in the same pass, as if the wait had been a call.
+    for (std::size_t k = 0; k < _routines.size(); ++k) {
+        RoutineSlot& s = _routines[k];
+        if (s.stopped || s.running || s.pass == _routinePass || !s.hostRef) continue;
+        const auto& sp = s.handle.promise();
+        if (sp.wait == WaitKind::Routine && sp.awaited == id) ResumeRoutine(k);
     }
 }
 

@@ -161,6 +161,8 @@ private:
     void RunFixedSteps();
     void RunUpdates();
     void RunRoutines();
+    bool RoutineReady(std::size_t index);
+    void ResumeRoutine(std::size_t index);
     void RunInvokes();
     void RunDestroys();
     void RunSceneSwitch();
@@ -206,9 +208,11 @@ private:
         Ref<Component> hostRef;
         bool stopped = false;
         bool running = false;
+        std::uint64_t pass = 0;  // the last routine pass that resumed it
     };
     std::vector<RoutineSlot> _routines;
     std::uint64_t _nextRoutineId = 0;
+    std::uint64_t _routinePass = 0;
     int _routinePassDepth = 0;
 
     struct Invocation {

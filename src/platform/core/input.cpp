@@ -13,34 +13,23 @@ void InputState::BeginFrame() {
     text.clear();
     std::fill(std::begin(keyDown), std::end(keyDown), false);
     std::fill(std::begin(keyUp), std::end(keyUp), false);
-    // A release that arrived in the same frame as its press is applied a frame later, so the press
-    // is seen as held for one frame and both edges are observed.
-    if (_pendingRelease) {
-        _pendingRelease = false;
-        pointerHeld = false;
-        pointerUp = true;
-    }
+    // A press and a release inside one frame show both edges in that frame (and the pointer is not
+    // held afterwards), so a quick tap reads as a press followed by a release. A second edge of the
+    // same kind waits for the next frame, so no tap is lost.
     const glm::vec2 before = pointerPosition;
     while (!_queue.empty()) {
-        InputEvent e = std::move(_queue.front());
-        _queue.pop_front();
+        InputEvent& e = _queue.front();
+        if ((e.kind == InputEvent::Kind::PointerDown && pointerDown) ||
+            (e.kind == InputEvent::Kind::PointerUp && pointerUp))
+            break;
         switch (e.kind) {
             case InputEvent::Kind::PointerDown:
-                if (pointerUp) {
-                    // A new press right after a deferred release: keep it for the next frame.
-                    _queue.push_front(std::move(e));
-                    goto done;
-                }
                 pointerPosition = e.position;
                 pointerDown = true;
                 pointerHeld = true;
                 break;
             case InputEvent::Kind::PointerUp:
                 pointerPosition = e.position;
-                if (pointerDown) {
-                    _pendingRelease = true;
-                    goto done;
-                }
                 if (pointerHeld) {
                     pointerHeld = false;
                     pointerUp = true;
@@ -58,8 +47,8 @@ void InputState::BeginFrame() {
             case InputEvent::Kind::Text: text += e.text; break;
             case InputEvent::Kind::Scroll: scrollDelta += e.scroll; break;
         }
+        _queue.pop_front();
     }
-done:
     pointerDelta = pointerPosition - before;
 }
 

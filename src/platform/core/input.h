@@ -29,8 +29,8 @@ struct InputEvent {
 class InputState {
 public:
     void Push(InputEvent e) { _queue.push_back(std::move(e)); }
-    // Applies queued events for a new frame. Down/up edges of one frame are kept even when both
-    // happen inside it, so a quick tap still reads as a press.
+    // Applies queued events for a new frame. A press and a release inside one frame both show in
+    // that frame; a second press (or release) in the same frame is kept for the next one.
     void BeginFrame();
 
     bool pointerDown = false, pointerUp = false, pointerHeld = false;
@@ -45,7 +45,6 @@ public:
 
 private:
     std::deque<InputEvent> _queue;
-    bool _pendingRelease = false;
 };
 
 // Static access for game code.
