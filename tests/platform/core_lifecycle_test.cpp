@@ -191,6 +191,19 @@ TEST_F(EngineTest, DisablingAComponentStopsOnlyThatComponent) {
     EXPECT_EQ(j.Take(), (Lines{"a.enable", "b.update", "a.update"}));
 }
 
+TEST_F(EngineTest, ReparentingUnderAnInactiveParentDisablesAndBackEnables) {
+    auto& j = harness.journal;
+    GameObject& shelf = harness.CreateObject("Shelf");
+    shelf.SetActive(false);
+    Recorder& r = harness.CreateRecorder("r");
+    harness.Frames(1);
+    j.Clear();
+    r.GetTransform().SetParent(&shelf.GetTransform());
+    EXPECT_EQ(j.Take(), (Lines{"r.disable"}));
+    r.GetTransform().SetParent(nullptr);
+    EXPECT_EQ(j.Take(), (Lines{"r.enable"}));
+}
+
 TEST_F(EngineTest, ComponentDisabledInTheBuilderIsCreatedButNotEnabledOrStarted) {
     auto& j = harness.journal;
     Recorder* r = nullptr;
@@ -235,6 +248,7 @@ TEST_F(EngineTest, DestructionWaitsForTheEndOfTheFrameThenDisablesAndDestroys) {
     Ref<GameObject> ref(go);
     Ref<Recorder> compRef(self);
     Ref<GameObject> childRef(go.FindChild("Child"));
+    Ref<engine::Transform> transformRef(go.GetTransform());
     bool destroyed = false;
     self.onUpdate = [&](Recorder& me) {
         if (destroyed) return;
@@ -251,6 +265,7 @@ TEST_F(EngineTest, DestructionWaitsForTheEndOfTheFrameThenDisablesAndDestroys) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(compRef);
     EXPECT_FALSE(childRef);
+    EXPECT_FALSE(transformRef);
     EXPECT_EQ(ref.Get(), nullptr);
     EXPECT_EQ(harness.ActiveScene().Find("Doomed"), nullptr);
     harness.Frames(1);
@@ -372,6 +387,25 @@ TEST_F(EngineTest, PersistentObjectsSurviveSceneLoads) {
     const int updates = keeper->GetComponent<Recorder>()->Updates();
     harness.Frames(2);
     EXPECT_EQ(keeper->GetComponent<Recorder>()->Updates(), updates + 2);
+}
+
+TEST_F(EngineTest, ObjectsMarkedPersistentWhileTheSceneWakesLeaveNoSiblingAsleep) {
+    auto& j = harness.journal;
+    harness.LoadScene("Boot", [&](Scene& s) {
+        // Like a game-wide manager that keeps itself alive from its creation step.
+        s.CreateObject("Manager").AddComponent<Recorder>(j, "manager").onCreate = [](Recorder& r) {
+            r.GetGameObject().MarkPersistent();
+        };
+        s.CreateObject("Splash").AddComponent<Recorder>(j, "splash");
+        GameObject& holder = s.CreateObject("Holder");
+        holder.CreateChild("Sound").AddComponent<Recorder>(j, "sound").onCreate = [](Recorder& r) {
+            r.GetGameObject().MarkPersistent();
+        };
+        holder.CreateChild("Music").AddComponent<Recorder>(j, "music");
+    });
+    for (const char* label : {"manager", "splash", "sound", "music"})
+        EXPECT_TRUE(j.Has(std::string(label) + ".enable")) << label;
+    EXPECT_EQ(harness.GetEngine().PersistentScene().Roots().size(), 2u);
 }
 
 TEST_F(EngineTest, MarkingAChildPersistentMovesItToTheRoot) {

@@ -200,12 +200,19 @@ void Engine::CreateAndEnable(Component& c) {
 
 void Engine::AwakenTree(GameObject& go) {
     if (!go.ActiveInHierarchy()) return;
-    // Index loops: steps may add components or children while we walk.
+    Ref<GameObject> self(go);
+    // Index loop: steps may add components while we walk.
     for (std::size_t i = 0; i < go._components.size(); ++i) {
         CreateAndEnable(*go._components[i]);
-        if (!go.ActiveInHierarchy()) return;
+        if (!self || !go.ActiveInHierarchy()) return;
     }
-    for (std::size_t i = 0; i < go._children.size(); ++i) AwakenTree(*go._children[i]);
+    // The children as they are now: a step may move one away (to the root, to the persistent
+    // scene), which would shift the list under an index.
+    std::vector<Ref<GameObject>> children;
+    children.reserve(go._children.size());
+    for (auto& child : go._children) children.emplace_back(*child);
+    for (auto& child : children)
+        if (child) AwakenTree(*child);
 }
 
 void Engine::ObjectActivated(GameObject& go) {
@@ -452,7 +459,12 @@ void Engine::SwitchTo(std::unique_ptr<Scene> scene) {
     UnloadScene(*_active);
     _active = std::move(scene);
     _active->_loaded = true;
-    for (std::size_t i = 0; i < _active->_roots.size(); ++i) AwakenTree(*_active->_roots[i]);
+    // The roots as they are now: a creation step may move its object to the persistent scene.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(_active->_roots.size());
+    for (auto& root : _active->_roots) roots.emplace_back(*root);
+    for (auto& root : roots)
+        if (root) AwakenTree(*root);
     if (Trace::Enabled()) Trace::Write("SceneSwitch", {{"scene", _active->Name()}});
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnSceneLoaded(*_active);
     if (onSceneSwitched) onSceneSwitched(_active->Name());
