@@ -32,7 +32,7 @@ class MzPersistentSingleton : public engine::Component {
                 "AutoCreated_" + MzTypeName<T>());
             _instance = &object.template AddComponent<T>();
         }
-        MzSingletonSupport::KeepAcrossLoads(_instance->GetGameObject());
+        _instance->GetGameObject().MarkPersistent();
         return _instance.Get();
     }
     static void SetInstance(T* value) { _instance = value; }
@@ -48,7 +48,7 @@ class MzPersistentSingleton : public engine::Component {
     void Init() {
         if (_instance) return;
         _instance = static_cast<T*>(this);
-        MzSingletonSupport::KeepAcrossLoads(GetGameObject());
+        GetGameObject().MarkPersistent();
     }
 
     static inline engine::Ref<T> _instance;
