@@ -14,13 +14,6 @@
 #include "platform/core/ref.h"
 #include "platform/core/scene.h"
 
-class MzSingletonSupport {
-  public:
-    MzSingletonSupport() = delete;
-    // Marks the object to survive scene loads.
-    static void KeepAcrossLoads(engine::GameObject& object);
-};
-
 template <class T>
 class MzPersistentSingleton : public engine::Component {
   public:
