@@ -37,7 +37,7 @@ void MeshRenderer::Collect(RenderFrame& frame, const CollectContext& ctx) {
     if (first && ctx.casters) {
         if (receiveShadows && we.y < 0.02f * std::max(we.x, we.z))
             ctx.receivers->push_back({wc - we, wc + we});
-        else if (castShadows && first->GetShader().castsShadow)
+        else if (CastsOwnShadow() && first->GetShader().castsShadow)
             ctx.casters->push_back({wc - we, wc + we});
     }
     if (!ctx.Visible(wc, glm::length(we))) {

@@ -38,15 +38,15 @@ TexturePtr ProceduralTextures::GrassStripes(int size, int stripes, glm::vec4 lig
     const float band = static_cast<float>(size) / static_cast<float>(stripes * 2);
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x) {
-            const int index = static_cast<int>(static_cast<float>(x) / band);
+            const int index = static_cast<int>(static_cast<float>(y) / band);
             // Soften the band edge over a couple of texels.
-            const float within = std::fmod(static_cast<float>(x), band);
+            const float within = std::fmod(static_cast<float>(y), band);
             const float edge = std::min(within, band - within);
             float t = (index % 2 == 0) ? 1.0f : 0.0f;
             if (edge < 1.5f) t = glm::mix(0.5f, t, edge / 1.5f);
             glm::vec4 c = glm::mix(dark, light, t);
-            // Blade noise: fine, mostly vertical streaks.
-            const float n = Hash(x, y / 3) * 0.6f + Hash(x / 2, y) * 0.4f;
+            // Blade noise: fine streaks along the mowing direction.
+            const float n = Hash(x / 3, y) * 0.6f + Hash(x, y / 2) * 0.4f;
             c = glm::vec4(glm::vec3(c) * (0.93f + 0.12f * n), c.a);
             tex->SetPixel(x, y, ToBytes(c));
         }
@@ -144,9 +144,21 @@ TexturePtr ProceduralTextures::SoftDot(int size) {
 }
 
 const TexturePtr& ProceduralTextures::ContactShadow() {
+    // Dark core out to a third of the radius, then a long soft edge.
     static const TexturePtr tex = [] {
-        auto t = SoftDot(64);
+        const int size = 64;
+        auto t = Texture::Create(size, size);
         t->Name = "ContactShadow";
+        const float r = size * 0.5f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const float dx = (static_cast<float>(x) + 0.5f - r) / r;
+                const float dy = (static_cast<float>(y) + 0.5f - r) / r;
+                const float a =
+                    std::clamp((1.0f - std::sqrt(dx * dx + dy * dy)) / 0.65f, 0.0f, 1.0f);
+                t->SetPixel(x, y, ToBytes({1, 1, 1, a * a * (3 - 2 * a)}));
+            }
+        t->MarkDirty();
         return t;
     }();
     return tex;

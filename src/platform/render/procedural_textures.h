@@ -10,7 +10,7 @@ namespace engine {
 
 class ProceduralTextures {
   public:
-    // Alternating light and dark bands across the image (along u), with a little blade noise.
+    // Alternating light and dark bands down the image (along v), with a little blade noise.
     // Repeats seamlessly; set the material's base map scale to choose how many bands a mesh shows.
     static TexturePtr GrassStripes(int size = 256, int stripes = 2,
                                    glm::vec4 light = {0.46f, 0.74f, 0.30f, 1},

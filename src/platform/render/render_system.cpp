@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/core/transform.h"
+#include "platform/render/contact_shadow.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/gl_backend.h"
 #include "platform/render/null_backend.h"
@@ -24,6 +25,7 @@ RenderSystem::~RenderSystem() {
         r->_slot = -1;
     }
     for (DirectionalLight* l : _lights) l->_system = nullptr;
+    for (ContactShadow* s : _shadowGroups) s->_system = nullptr;
     _backend.reset();
 }
 
@@ -123,6 +125,18 @@ void RenderSystem::Unregister(DirectionalLight* l) {
     l->_system = nullptr;
 }
 
+void RenderSystem::Register(ContactShadow* s) {
+    if (s->_system == this) return;
+    s->_system = this;
+    _shadowGroups.push_back(s);
+}
+
+void RenderSystem::Unregister(ContactShadow* s) {
+    if (s->_system != this) return;
+    std::erase(_shadowGroups, s);
+    s->_system = nullptr;
+}
+
 void RenderSystem::OnLateFrame() {
     const float dt = Engine::Current().TimeData().deltaTime;
     // Advancing may finish a burst, which may disable it and so reorder the list: copy first.
@@ -211,34 +225,40 @@ void RenderSystem::BuildContactShadows(RenderFrame& f) {
     // A soft dark patch on the highest flat receiver under each caster, nudged along the light and
     // fading as the caster rises off the ground.
     const glm::vec3 L = f.lightDirection;
-    const glm::vec2 slant = L.y < -0.1f ? glm::vec2(L.x, L.z) / -L.y * 0.35f : glm::vec2(0);
-    for (const auto& c : _casters) {
-        const glm::vec3 centre = (c.min + c.max) * 0.5f;
+    const glm::vec2 slant = L.y < -0.1f ? glm::vec2(L.x, L.z) / -L.y : glm::vec2(0);
+    auto patch = [&](const glm::vec3& centre, float bottom, float footprint, float top,
+                     float strength) {
         const CollectContext::Box* ground = nullptr;
         for (const auto& r : _receivers) {
             if (centre.x < r.min.x || centre.x > r.max.x || centre.z < r.min.z ||
                 centre.z > r.max.z)
                 continue;
-            if (r.max.y > c.min.y + 0.05f) continue;
+            if (r.max.y > centre.y) continue;
             if (!ground || r.max.y > ground->max.y) ground = &r;
         }
-        if (!ground) continue;
-        const float groundY = ground->max.y + 0.004f;
-        const glm::vec3 half = (c.max - c.min) * 0.5f;
-        const float footprint = std::max(half.x, half.z);
-        const float height = std::max(0.0f, c.min.y - ground->max.y);
+        if (!ground || footprint <= 0.0f) return;
+        const float height = std::max(0.0f, bottom - ground->max.y);
         const float fade = 1.0f - std::clamp(height / (footprint * 4.0f + 0.5f), 0.0f, 1.0f);
-        if (fade <= 0.01f || footprint <= 0.0f) continue;
-        const float alpha = 0.55f * fade;
-        const float radius = footprint * (1.25f + 0.3f * (1.0f - fade));
-        const glm::vec2 offset = slant * (height + half.y);
-        const glm::vec3 p(centre.x + offset.x, groundY, centre.z + offset.y);
-        const glm::vec3 ex(radius * (1.0f + std::abs(slant.x) * 0.6f), 0, 0);
-        const glm::vec3 ez(0, 0, radius * (1.0f + std::abs(slant.y) * 0.6f));
-        const glm::vec4 col(0.05f, 0.08f, 0.12f, alpha);
+        if (fade <= 0.01f) return;
+        const float alpha = strength * fade;
+        const float radius = footprint * (1.5f + 0.5f * (1.0f - fade));
+        const glm::vec2 offset = slant * (height + (top - bottom) * 0.35f);
+        const glm::vec3 p(centre.x + offset.x, ground->max.y + 0.004f, centre.z + offset.y);
+        const glm::vec3 ex(radius * (1.0f + std::abs(slant.x) * 0.3f), 0, 0);
+        const glm::vec3 ez(0, 0, radius * (1.0f + std::abs(slant.y) * 0.3f));
+        const glm::vec4 col(0.04f, 0.07f, 0.1f, alpha);
         const DynVertex a{p - ex - ez, {0, 1}, col}, b{p + ex - ez, {1, 1}, col},
-            cc{p + ex + ez, {1, 0}, col}, d{p - ex + ez, {0, 0}, col};
-        f.shadowVertices.insert(f.shadowVertices.end(), {a, b, cc, a, cc, d});
+            c{p + ex + ez, {1, 0}, col}, d{p - ex + ez, {0, 0}, col};
+        f.shadowVertices.insert(f.shadowVertices.end(), {a, b, c, a, c, d});
+    };
+    for (const auto& c : _casters) {
+        const glm::vec3 centre = (c.min + c.max) * 0.5f;
+        const glm::vec3 half = (c.max - c.min) * 0.5f;
+        patch(centre, c.min.y, std::max(half.x, half.z), c.max.y, 0.55f);
+    }
+    for (const ContactShadow* s : _shadowGroups) {
+        const glm::vec3 at = s->GetTransform().Position();
+        patch(at + glm::vec3(0, 0.05f, 0), at.y, s->radius, at.y + s->radius * 2, s->strength);
     }
 }
 

@@ -22,6 +22,7 @@ namespace engine {
 class RenderBackend;
 class Renderer;
 class DirectionalLight;
+class ContactShadow;
 class Camera;
 
 class RenderSystem : public EngineSystem {
@@ -62,6 +63,8 @@ class RenderSystem : public EngineSystem {
     void Unregister(Renderer* r);
     void Register(DirectionalLight* l);
     void Unregister(DirectionalLight* l);
+    void Register(ContactShadow* s);
+    void Unregister(ContactShadow* s);
     const std::vector<Renderer*>& Renderers() const { return _renderers; }
 
     // Ambient light and the sky colour used when there is no camera.
@@ -84,6 +87,7 @@ class RenderSystem : public EngineSystem {
     std::vector<CollectContext::Box> _receivers;
     Ref<Camera> _camera;
     std::vector<DirectionalLight*> _lights;
+    std::vector<ContactShadow*> _shadowGroups;
     std::vector<Overlay> _overlays;
     RenderFrame _frame;
     std::string _lastError;

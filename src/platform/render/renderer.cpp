@@ -2,6 +2,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/render/contact_shadow.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/render_system.h"
 

@@ -8,12 +8,14 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 #include "platform/render/material.h"
 #include "platform/render/material_property_block.h"
 
 namespace engine {
 
 class RenderSystem;
+class ContactShadow;
 struct RenderFrame;
 struct DrawItem;
 
@@ -79,13 +81,18 @@ class Renderer : public Component {
     // Resolves a material with this renderer's property block into the draw's shading values.
     void Resolve(const Material& material, DrawItem& item) const;
 
+    // Casts its own contact shadow (not part of a ContactShadow group).
+    bool CastsOwnShadow() const { return castShadows && !_shadowGroup; }
+
   private:
     friend class RenderSystem;
+    friend class ContactShadow;
     std::vector<MaterialPtr> _materials;
     std::vector<bool> _owned;  // slot holds this renderer's own copy
     MaterialPropertyBlock _block;
     RenderSystem* _system = nullptr;
     int _slot = -1;
+    Ref<ContactShadow> _shadowGroup;
 };
 
 }  // namespace engine

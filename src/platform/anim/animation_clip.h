@@ -1,0 +1,46 @@
+#pragma once
+// A procedural animation: a function of time that poses named parts of a character (offsets,
+// rotations and scales on top of each part's rest pose), with an optional root-motion path.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace engine {
+
+struct PartPose {
+    glm::vec3 offset{0.0f};                      // added to the rest position (parent space)
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};  // applied after the rest rotation
+    glm::vec3 scale{1.0f};                       // multiplies the rest scale
+};
+
+// The parts a sample writes; later writes to the same part replace earlier ones.
+class Pose {
+  public:
+    void Set(std::string_view part, const PartPose& pose);
+    const PartPose* Find(std::string_view part) const;
+    void Clear() { _parts.clear(); }
+    const std::vector<std::pair<std::string, PartPose>>& Parts() const { return _parts; }
+
+    // a * (1 - w) + b * w, part by part (a part missing from one side is at rest there).
+    static void Blend(const Pose& a, const Pose& b, float w, Pose& out);
+
+  private:
+    std::vector<std::pair<std::string, PartPose>> _parts;
+};
+
+struct AnimationClip {
+    std::string name;
+    float length = 1.0f;  // seconds
+    bool loop = true;
+    // Poses the parts at `time` seconds into the clip (already wrapped for looping clips).
+    std::function<void(float time, Pose& pose)> sample;
+    // Displacement of the whole character from the clip's start at `time`, in its local space.
+    std::function<glm::vec3(float time)> rootMotion;
+};
+
+}  // namespace engine
