@@ -83,7 +83,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
             if (!current || std::string_view(current) != "offscreen")
                 SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // Over any SDL_VIDEODRIVER in the environment: a screenshot run needs no display.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    } else if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     }
     // Touch screens report fingers; leave out the mouse events SDL would make up from them.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
