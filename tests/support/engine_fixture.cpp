@@ -1,6 +1,6 @@
 #include "support/engine_fixture.h"
 
-#include <cmath>
+#include <cstdio>
 
 namespace mztest {
 
@@ -13,6 +13,11 @@ EngineHarness::EngineHarness(engine::EngineConfig config)
 EngineHarness::~EngineHarness() {
     _engine->RemoveInputSource(&_input);
     _engine.reset();
+    // Captured lines would otherwise be lost; a failing test shows them.
+    if (::testing::Test::HasFailure())
+        for (const auto& line : _log->Lines())
+            std::fprintf(stderr, "%s%s\n", line.level == engine::LogLevel::Error ? "error: " : "",
+                         line.text.c_str());
 }
 
 std::vector<std::string> EngineHarness::Errors() const {

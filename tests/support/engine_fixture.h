@@ -1,7 +1,8 @@
 #pragma once
 // Test harness: an engine on the virtual clock (1/60 s a frame unless configured otherwise) with a
 // scripted pointer and keyboard, helpers to run frames or seconds, and a journal for recorders.
-// Log lines are captured, so tests can look for the error lines they expect.
+// Log lines are captured, so tests can look for the error lines they expect; a failing test prints
+// them when its harness goes.
 //
 //   mztest::EngineHarness h;
 //   auto& go = h.CreateObject("Ball");
