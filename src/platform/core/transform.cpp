@@ -11,8 +11,6 @@
 
 namespace engine {
 
-LifeToken* TokenOf(const Transform* t) { return t ? t->GetGameObject().Token() : nullptr; }
-
 glm::quat EulerToQuat(const glm::vec3& degrees) {
     // Applied as Z, then X, then Y (roll, pitch, yaw), the usual order for a Y-up world.
     const glm::vec3 r = glm::radians(degrees);

@@ -14,12 +14,11 @@ namespace engine {
 class GameObject;
 class RectTransform;
 
-class Transform {
+// Tracked on its own: a transform replaced by a subclass (UI rectangles) reads as none to old refs.
+class Transform : public Tracked {
 public:
     explicit Transform(GameObject& owner) : _owner(&owner) {}
-    virtual ~Transform() = default;
-    Transform(const Transform&) = delete;
-    Transform& operator=(const Transform&) = delete;
+    ~Transform() override = default;
 
     GameObject& GetGameObject() const { return *_owner; }
 
@@ -81,8 +80,6 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
 };
-
-LifeToken* TokenOf(const Transform* t);
 
 // Rotation whose forward (+Z) axis points along `forward` with up towards `up`.
 glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up = {0, 1, 0});
