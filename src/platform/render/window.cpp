@@ -94,6 +94,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = std::string("video: ") + SDL_GetError();
         return nullptr;
     }
+    // The GL driver stays loaded for the rest of the run once a window has been opened: reloading
+    // it for every window is slow, and what it keeps is the driver's own business.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLoaded;
     std::unique_ptr<Window> win(new Window());
     win->_offscreen = options.offscreen;
 
@@ -115,14 +119,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                          std::max(1, options.width), std::max(1, options.height), flags);
     if (!w) {
         error = std::string("window: ") + SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     win->_window = w;
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
         error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
-        return nullptr;  // the destructor closes the window and the subsystem
+        return nullptr;  // the destructor closes the window
     }
     win->_context = ctx;
     if (epoxy_gl_version() < 33) {
@@ -145,7 +148,6 @@ Window::~Window() {
     if (_registered && Engine::HasCurrent()) Engine::Current().RemoveInputSource(this);
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(Sdl(_window));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 glm::ivec2 Window::DrawableSize() const {
