@@ -1,0 +1,303 @@
+#include "content/tictactoe/match_scene.h"
+
+#include <string>
+
+#include "content/tictactoe/kicker_template.h"
+#include "flow/global_time_manager.h"
+#include "modes/tictactoe/ai.h"
+#include "modes/tictactoe/ball.h"
+#include "modes/tictactoe/board_manager.h"
+#include "modes/tictactoe/constants.h"
+#include "modes/tictactoe/kick_trigger.h"
+#include "modes/tictactoe/line_manager.h"
+#include "modes/tictactoe/mat_switcher.h"
+#include "modes/tictactoe/match_manager.h"
+#include "modes/tictactoe/opponent.h"
+#include "modes/tictactoe/player.h"
+#include "modes/tictactoe/sound_cues.h"
+#include "modes/tictactoe/symbol_holder.h"
+#include "modes/tictactoe/target.h"
+#include "modes/tictactoe/text_switcher.h"
+#include "modes/tictactoe/tile.h"
+#include "modes/tictactoe/tile_selection_handler.h"
+#include "platform/anim/animator.h"
+#include "platform/audio/clip_synth.h"
+#include "platform/core/camera.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/sphere_collider.h"
+#include "platform/render/directional_light.h"
+#include "platform/render/line_renderer.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/procedural_textures.h"
+#include "platform/render/text_mesh_3d.h"
+#include "toolkit/input/click_to_select.h"
+#include "toolkit/physics/collider_handler.h"
+#include "toolkit/selection/selectable_object.h"
+#include "toolkit/selection/selection_material.h"
+
+namespace content {
+
+namespace {
+
+constexpr float kBoardZ = 4.0f;
+constexpr float kTargetZ = 4.9f;
+constexpr float kTileSpacing = 1.3f;
+constexpr float kTileSize = 1.2f;
+constexpr float kTileDepth = 0.4f;
+constexpr float kBoardCentreY = 2.5f;
+constexpr float kBallRadius = 0.25f;
+constexpr float kKickPointY = 0.35f;
+
+const glm::vec4 kPlayerColour{0.2f, 0.5f, 1.0f, 1.0f};
+const glm::vec4 kOpponentColour{1.0f, 0.3f, 0.25f, 1.0f};
+
+engine::GameObject& Place(engine::GameObject& go, glm::vec3 at) {
+    go.GetTransform().SetLocalPosition(at);
+    return go;
+}
+
+engine::MeshRenderer& AddMesh(engine::GameObject& go, engine::PrimitiveType shape,
+                              const engine::MaterialPtr& material, glm::vec3 scale = glm::vec3(1)) {
+    go.GetTransform().SetLocalScale(scale);
+    return go.AddComponent<engine::MeshRenderer>(shape, material);
+}
+
+template <class C>
+C& AddCollider(engine::GameObject& go, bool trigger) {
+    auto& collider = go.AddComponent<C>();
+    collider.isTrigger = trigger;
+    go.AddComponent<MzColliderHandler>().collider = &collider;
+    return collider;
+}
+
+void BuildPitch(engine::Scene& scene) {
+    auto grass = engine::Material::Create("Grass", glm::vec4(1));
+    grass->SetMainTexture(engine::ProceduralTextures::GrassStripes());
+    grass->SetMainTextureScale({1, 6});
+    auto& pitch = scene.CreateObject("Pitch");
+    AddMesh(pitch, engine::PrimitiveType::Plane, grass, {3, 1, 4});
+    auto& ground =
+        AddCollider<engine::BoxCollider>(Place(scene.CreateObject("Ground"), {0, -0.5f, 0}), false);
+    ground.size = {30, 1, 40};
+    ground.friction = 0.8f;
+    ground.bounciness = 0.3f;
+
+    // Goal frame around the board, for the look only: the ball never touches it.
+    auto white = engine::Material::Create("Posts", {0.97f, 0.97f, 0.97f, 1});
+    const float halfWidth = 1.5f * kTileSpacing + 0.35f;
+    const float top = kBoardCentreY + 1.5f * kTileSpacing + 0.35f;
+    for (float x : {-halfWidth, halfWidth})
+        AddMesh(Place(scene.CreateObject("Post"), {x, top / 2, kBoardZ + 0.1f}),
+                engine::PrimitiveType::Cylinder, white, {0.12f, top / 2, 0.12f});
+    auto& bar = Place(scene.CreateObject("Crossbar"), {0, top, kBoardZ + 0.1f});
+    bar.GetTransform().SetLocalEulerAngles({0, 0, 90});
+    AddMesh(bar, engine::PrimitiveType::Cylinder, white, {0.12f, halfWidth + 0.06f, 0.12f});
+    auto net = engine::Material::Create("Net", {0.1f, 0.12f, 0.14f, 0.55f}, "Transparent");
+    AddMesh(Place(scene.CreateObject("Net"), {0, top / 2, kBoardZ + 1.6f}),
+            engine::PrimitiveType::Quad, net, {2 * halfWidth, top, 1});
+}
+
+TicTacToeTile& BuildTile(engine::GameObject& board, int row, int col,
+                         const engine::MaterialPtr& panel, const engine::MaterialPtr& cross,
+                         const engine::MaterialPtr& ring) {
+    const std::string name = "Tile " + std::to_string(row) + std::to_string(col);
+    auto& tileObject =
+        Place(board.CreateChild(name),
+              {(col - 1) * kTileSpacing, kBoardCentreY + (1 - row) * kTileSpacing, 0});
+    tileObject.Tag = "Selectable";
+    auto& trigger = AddCollider<engine::BoxCollider>(tileObject, true);
+    trigger.size = {kTileSize, kTileSize, kTileDepth};
+
+    auto& face = tileObject.CreateChild("Panel");
+    auto& faceRenderer = AddMesh(face, engine::PrimitiveType::Quad, panel,
+                                 {kTileSize - 0.05f, kTileSize - 0.05f, 1});
+    faceRenderer.castShadows = false;
+
+    auto& look = tileObject.AddComponent<MzSelectionMaterial>();
+    look.render = &faceRenderer;
+    look.selectionType = MaterialSelectionType::Color;
+    look.colorSelectionProperties.baseColor = {1.0f, 0.9f, 0.35f, 0.75f};
+    look.colorSelectionProperties.effectEmission = true;
+    look.colorSelectionProperties.emissionColor = {0.5f, 0.42f, 0.1f, 1.0f};
+    auto& selectable = tileObject.AddComponent<MzSelectableObject>();
+    selectable.selectionMaterial = &look;
+    tileObject.AddComponent<TicTacToeTileSelectionHandler>().selectableObject = &selectable;
+
+    // The line passes just in front of the symbols.
+    auto& linePoint = Place(tileObject.CreateChild("Line Point"), {0, 0, -0.3f});
+
+    auto& holder = tileObject.CreateChild("Symbols");
+    auto& symbols = holder.AddComponent<TicTacToeSymbolHolder>();
+    auto& x = Place(holder.CreateChild("X"), {0, 0, -0.08f});
+    for (float angle : {45.0f, -45.0f}) {
+        auto& stroke = x.CreateChild("Stroke");
+        stroke.GetTransform().SetLocalEulerAngles({0, 0, angle});
+        AddMesh(stroke, engine::PrimitiveType::Cube, cross, {0.95f, 0.17f, 0.08f});
+    }
+    auto& o = Place(holder.CreateChild("O"), {0, 0, -0.08f});
+    o.GetTransform().SetLocalEulerAngles({90, 0, 0});
+    AddMesh(o, engine::PrimitiveType::Torus, ring, {1.05f, 1.6f, 1.05f});
+    x.SetActive(false);
+    o.SetActive(false);
+    symbols.playerSymbol = &x;
+    symbols.enemySymbol = &o;
+
+    auto& tile = tileObject.AddComponent<TicTacToeTile>();
+    tile.Cell = ::Cell(row, col);
+    tile.lineTransform = &linePoint.GetTransform();
+    return tile;
+}
+
+TicTacToeKickTrigger& BuildKickTrigger(engine::Scene& scene, const char* name, float x) {
+    auto& go = Place(scene.CreateObject(name), {x, kKickPointY, -4.2f});
+    auto& box = AddCollider<engine::BoxCollider>(go, true);
+    box.size = {1.4f, 1.0f, 1.4f};
+    auto& trigger = go.AddComponent<TicTacToeKickTrigger>();
+    trigger.targetTransform = &go.GetTransform();
+    return trigger;
+}
+
+}  // namespace
+
+TicTacToeTile* TicTacToeMatch::Tile(int row, int column) const {
+    if (row < 0 || row > 2 || column < 0 || column > 2) return nullptr;
+    return tiles[static_cast<std::size_t>(row * 3 + column)].Get();
+}
+
+TicTacToeMatch BuildTicTacToeMatch(engine::Scene& scene, const TicTacToeSetup& setup) {
+    TicTacToeMatch built;
+    BuildPitch(scene);
+
+    auto& sun = scene.CreateObject("Sun");
+    sun.GetTransform().SetLocalEulerAngles({50, 30, 0});
+    sun.AddComponent<engine::DirectionalLight>();
+
+    auto& cameraObject = Place(scene.CreateObject("Main Camera"), {0, 5.2f, -12.5f});
+    cameraObject.Tag = "MainCamera";
+    cameraObject.GetTransform().LookAt({0, 1.6f, 2.5f});
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.fieldOfView = 44.0f;
+    built.camera = &camera;
+    built.clickToSelect = &cameraObject.AddComponent<MzClickToSelect>();
+
+    scene.CreateObject("Time").AddComponent<MzGlobalTimeManager>();
+
+    // The board.
+    auto panel = engine::Material::Create("Tile", {1, 1, 1, 0.35f}, "Transparent");
+    auto cross = engine::Material::Create("Player Symbol", kPlayerColour);
+    auto ring = engine::Material::Create("Opponent Symbol", kOpponentColour);
+    auto& boardObject = Place(scene.CreateObject("Board"), {0, 0, kBoardZ});
+    built.board = &boardObject.AddComponent<TicTacToeBoardManager>();
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            built.tiles[static_cast<std::size_t>(r * 3 + c)] =
+                &BuildTile(boardObject, r, c, panel, cross, ring);
+
+    // The target slides behind the board, just beyond the tile it is set on.
+    auto& targetObject = Place(scene.CreateObject("Target"), {0, kBoardCentreY, kTargetZ});
+    AddCollider<engine::BoxCollider>(targetObject, true).size = glm::vec3(0.6f);
+    AddMesh(targetObject, engine::PrimitiveType::Cube,
+            engine::Material::Create("Target", {1, 0, 1, 1}), glm::vec3(1));
+    built.target = &targetObject.AddComponent<TicTacToeTarget>();
+
+    // The ball.
+    auto leather = engine::Material::Create("Ball", glm::vec4(1));
+    leather->SetMainTexture(engine::ProceduralTextures::BallPattern());
+    auto& ballObject = scene.CreateObject("Ball");
+    ballObject.Tag = std::string(TicTacToeConstants::Tags::Football);
+    ballObject.GetTransform().SetLocalPosition({1.24f, 0.385f, -4.5f});
+    auto& ballMesh = ballObject.CreateChild("Mesh");
+    AddMesh(ballMesh, engine::PrimitiveType::Sphere, leather, glm::vec3(2 * kBallRadius));
+    auto& sphere = ballObject.AddComponent<engine::SphereCollider>();
+    sphere.radius = kBallRadius;
+    sphere.bounciness = 0.4f;
+    sphere.friction = 0.6f;
+    auto& body = ballObject.AddComponent<engine::Rigidbody>();
+    body.mass = 0.45f;
+    body.angularDrag = 0.8f;
+    body.collisionDetectionMode = engine::CollisionDetectionMode::Continuous;
+    auto& ball = ballObject.AddComponent<TicTacToeBall>();
+    ball.rb = &body;
+    built.ball = &ball;
+
+    // The kickers stand just behind and beside their ball positions.
+    auto& playerObject = Place(scene.CreateObject("Player"), {1.1f, 0, -5.05f});
+    auto& player = playerObject.AddComponent<TicTacToePlayer>();
+    player.animator = &BuildKicker(playerObject, KickerLook{});
+    built.player = &player;
+    auto& opponentObject = Place(scene.CreateObject("Opponent"), {-1.38f, 0, -5.05f});
+    auto& opponent = opponentObject.AddComponent<TicTacToeOpponent>();
+    opponent.animator = &BuildKicker(
+        opponentObject,
+        KickerLook{{0.9f, 0.22f, 0.2f, 1}, {0.1f, 0.1f, 0.12f, 1}, {0.78f, 0.58f, 0.42f, 1}});
+    built.opponent = &opponent;
+
+    auto& playerTrigger = BuildKickTrigger(scene, "Player Kick Trigger", 1.24f);
+    playerTrigger.character = &player;
+    auto& opponentTrigger = BuildKickTrigger(scene, "Opponent Kick Trigger", -1.24f);
+    opponentTrigger.character = &opponent;
+    built.playerKickTrigger = &playerTrigger;
+    built.opponentKickTrigger = &opponentTrigger;
+
+    // The match manager and the AI it asks.
+    auto& matchObject = scene.CreateObject("Match");
+    auto& ai = matchObject.AddComponent<TicTacToeAI>();
+    auto& match = matchObject.AddComponent<TicTacToeMatchManager>();
+    match.playerKickTrigger = &playerTrigger;
+    match.opponentKickTrigger = &opponentTrigger;
+    match.target = built.target;
+    match.playerBallPos = {1.24f, 0.385f, -4.5f};
+    match.opponentBallPos = {-1.24f, 0.385f, -4.5f};
+    match.OverrideAvailable = setup.overrideAvailable;
+    match.RandomTurn = setup.randomTurn;
+    match.FirstTurn = setup.firstTurn;
+    match.TicTacToeAI = &ai;
+    built.match = &match;
+    built.ai = &ai;
+
+    auto& cues = matchObject.AddComponent<TicTacToeSoundCues>();
+    cues.ball = &ball;
+    cues.kickClip = engine::ClipSynth::Kick();
+    cues.bounceClip = engine::ClipSynth::Bounce();
+
+    // Whose turn it is: the texts above the board and the marker bar under them.
+    auto& turnObject = Place(scene.CreateObject("Turn"), {0, kBoardCentreY + 2.55f, kBoardZ});
+    auto& marker = Place(turnObject.CreateChild("Marker"), {0, -0.45f, 0});
+    auto& markerRenderer = AddMesh(
+        marker, engine::PrimitiveType::Cube,
+        engine::Material::Create("Marker Frame", {0.95f, 0.95f, 0.95f, 1}), {4.2f, 0.14f, 0.08f});
+    markerRenderer.SetSharedMaterials({markerRenderer.SharedMaterial(),
+                                       engine::Material::Create("Marker Player", kPlayerColour)});
+    auto& switcher = marker.AddComponent<TicTacMatSwitcher>();
+    switcher.player = engine::Material::Create("Turn Player", kPlayerColour);
+    switcher.opponent = engine::Material::Create("Turn Opponent", kOpponentColour);
+    auto& texts = turnObject.AddComponent<TicTacTextSwitcher>();
+    auto& yours =
+        turnObject.CreateChild("Player Turn").AddComponent<engine::TextMesh3D>("Your turn");
+    yours.color = kPlayerColour;
+    auto& theirs =
+        turnObject.CreateChild("Opponent Turn").AddComponent<engine::TextMesh3D>("Opponent's turn");
+    theirs.color = kOpponentColour;
+    texts.playerTxt = &yours;
+    texts.opponentTxt = &theirs;
+    built.playerTurnText = &yours.GetGameObject();
+    built.opponentTurnText = &theirs.GetGameObject();
+
+    // The winning line.
+    auto& lineObject = scene.CreateObject("Winning Line");
+    auto& lineRenderer = lineObject.AddComponent<engine::LineRenderer>();
+    lineRenderer.startWidth = lineRenderer.endWidth = 0.2f;
+    lineRenderer.SetSharedMaterial(engine::Material::Create("Line", glm::vec4(1), "Unlit"));
+    auto& line = lineObject.AddComponent<TicTacToeLineManager>();
+    line.lineRenderer = &lineRenderer;
+    line.playerMat = engine::Material::Create("Line Player", kPlayerColour, "Unlit");
+    line.opponentMat = engine::Material::Create("Line Opponent", kOpponentColour, "Unlit");
+    built.line = &line;
+    return built;
+}
+
+}  // namespace content
