@@ -67,18 +67,19 @@ std::string FormatGeneral(double v) {
     const int scale = exponent + 1;  // digits before the decimal point
     const int count = static_cast<int>(digits.size());
     if (scale > std::max(count, 15) || scale < -3) {
-        out += digits.substr(0, 1);
-        if (count > 1) out += "." + digits.substr(1);
-        out += exponent < 0 ? "E-" : "E+";
+        out.append(digits, 0, 1);
+        if (count > 1) out.append(".").append(digits, 1);
+        out.append(exponent < 0 ? "E-" : "E+");
         const std::string exp = std::to_string(std::abs(exponent));
-        if (exp.size() < 2) out += '0';
-        return out + exp;
+        if (exp.size() < 2) out.push_back('0');
+        return out.append(exp);
     }
-    if (scale <= 0) return out + "0." + std::string(static_cast<std::size_t>(-scale), '0') + digits;
+    if (scale <= 0)
+        return out.append("0.").append(static_cast<std::size_t>(-scale), '0').append(digits);
     if (scale >= count)
-        return out + digits + std::string(static_cast<std::size_t>(scale - count), '0');
-    return out + digits.substr(0, static_cast<std::size_t>(scale)) + "." +
-           digits.substr(static_cast<std::size_t>(scale));
+        return out.append(digits).append(static_cast<std::size_t>(scale - count), '0');
+    const auto point = static_cast<std::size_t>(scale);
+    return out.append(digits, 0, point).append(".").append(digits, point);
 }
 
 // Two decimals, halves to even, rounding the scaled binary value (so 1.005 gives 1).
@@ -104,7 +105,7 @@ std::string MzUtilities::Shorthand(double value) {
         value /= 1000.0;
         ++index;
     }
-    return FormatGeneral(RoundTwoDecimals(value)) + std::string(kSuffixes[index]);
+    return FormatGeneral(RoundTwoDecimals(value)).append(kSuffixes[index]);
 }
 
 bool MzUtilities::ContainSpaces(std::string_view str) {

@@ -3,10 +3,11 @@
 
 #include <array>
 #include <cstdint>
-#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 #include <utility>
+
+#include <glm/vec3.hpp>
 
 #include "framework/event_manager.h"
 

@@ -4,16 +4,21 @@
 
 #include <array>
 #include <cstdint>
-#include <glm/vec3.hpp>
 #include <string_view>
+
+#include <glm/vec3.hpp>
 
 #include "framework/event_manager.h"
 #include "platform/core/ref.h"
 #include "platform/core/transform.h"
+#include "platform/physics/force_mode.h"
 
 namespace engine {
-enum class ForceMode;
+// Member names of the engine's force modes for trace lines (found by argument-dependent lookup).
+constexpr auto MzEnumMembers(ForceMode) {
+    return std::array<std::string_view, 4>{"Force", "Acceleration", "Impulse", "VelocityChange"};
 }
+}  // namespace engine
 
 enum class MzRigidBodyEvents : std::int32_t {
     AddForce = 0,

@@ -3,8 +3,9 @@
 
 #include <array>
 #include <cstdint>
-#include <glm/vec3.hpp>
 #include <string_view>
+
+#include <glm/vec3.hpp>
 
 #include "framework/event_manager.h"
 
