@@ -44,7 +44,11 @@ void ParticleBurst::Play() {
         const float s = speed * (1.0f + speedJitter * (Random() * 2.0f - 1.0f));
         const float life =
             std::max(0.05f, lifetime * (1.0f + lifetimeJitter * (Random() * 2.0f - 1.0f)));
-        _particles.push_back({origin, dir * s, 0.0f, life});
+        const int colour = palette.empty()
+                               ? -1
+                               : static_cast<int>(Random() * static_cast<float>(palette.size())) %
+                                     static_cast<int>(palette.size());
+        _particles.push_back({origin, dir * s, 0.0f, life, colour});
     }
 }
 
@@ -75,7 +79,10 @@ void ParticleBurst::Collect(RenderFrame& frame, const CollectContext& ctx) {
         const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
         const float half = glm::mix(startSize, endSize, t) * 0.5f;
         if (!ctx.Visible(p.position, half)) continue;
-        const glm::vec4 c = glm::mix(startColor, endColor, t) * tint;
+        glm::vec4 c = glm::mix(startColor, endColor, t);
+        if (p.colour >= 0 && p.colour < static_cast<int>(palette.size()))
+            c = glm::vec4(glm::vec3(palette[static_cast<std::size_t>(p.colour)]), c.a);
+        c *= tint;
         const glm::vec3 rx = ctx.cameraRight * half, uy = ctx.cameraUp * half;
         const DynVertex bl{p.position - rx - uy, {0, 1}, c}, br{p.position + rx - uy, {1, 1}, c},
             tr{p.position + rx + uy, {1, 0}, c}, tl{p.position - rx + uy, {0, 0}, c};

@@ -26,6 +26,9 @@ class ParticleBurst : public Renderer {
     float endSize = 0.04f;
     glm::vec4 startColor{1.0f, 0.92f, 0.4f, 1.0f};
     glm::vec4 endColor{1.0f, 0.5f, 0.2f, 0.0f};
+    // When set, each particle takes one of these colours (confetti); its alpha still fades from
+    // startColor.a to endColor.a.
+    std::vector<glm::vec4> palette;
     bool additive = false;
     bool playOnEnable = false;
     TexturePtr texture;  // null uses the soft round dot
@@ -46,6 +49,7 @@ class ParticleBurst : public Renderer {
     struct Particle {
         glm::vec3 position, velocity;
         float age, life;
+        int colour;  // index into the palette, or -1
     };
     float Random();  // 0..1
 

@@ -214,8 +214,8 @@ void BuildRenderTestScene(Scene& scene) {
         player.GetTransform().SetLocalEulerAngles({0, 25, 0});
         PrimitiveCharacter::Build(player);
         GameObject& rival = scene.CreateObject("Opponent");
-        rival.GetTransform().SetLocalPosition({0.4f, 0, 9.4f});
-        rival.GetTransform().SetLocalEulerAngles({0, 180, 0});
+        rival.GetTransform().SetLocalPosition({2.3f, 0, 10.5f});
+        rival.GetTransform().SetLocalEulerAngles({0, 200, 0});
         CharacterLook red;
         red.shirt = {0.92f, 0.22f, 0.22f, 1};
         red.shorts = {0.15f, 0.15f, 0.2f, 1};
@@ -227,16 +227,21 @@ void BuildRenderTestScene(Scene& scene) {
         burst.count = 40;
         burst.spreadAngle = 70;
         burst.startSize = 0.3f;
-        burst.endSize = 0.12f;
+        burst.endSize = 0.14f;
+        burst.endColor.a = 0.6f;
+        burst.palette = {{1.0f, 0.85f, 0.2f, 1},
+                         {0.3f, 0.8f, 1.0f, 1},
+                         {1.0f, 0.4f, 0.6f, 1},
+                         {0.6f, 1.0f, 0.4f, 1}};
     }
 
     // A sign over the far end of the board.
     {
         GameObject& sign = scene.CreateObject("TurnText");
-        sign.GetTransform().SetLocalPosition({0, 2.3f, 8.2f});
+        sign.GetTransform().SetLocalPosition({-0.9f, 2.2f, 8.4f});
         sign.GetTransform().SetLocalEulerAngles({25, 0, 0});
         auto& text = sign.AddComponent<TextMesh3D>("YOUR TURN");
-        text.lineHeight = 0.9f;
+        text.lineHeight = 0.75f;
         text.color = {1, 1, 1, 1};
     }
 

@@ -20,7 +20,7 @@ struct RenderTestLayout {
     // Title text box as fractions of the screen.
     static constexpr glm::vec4 titleRect{0.08f, 0.86f, 0.92f, 0.95f};
     // Image rectangle as fractions of the screen.
-    static constexpr glm::vec4 imageRect{0.04f, 0.755f, 0.17f, 0.825f};
+    static constexpr glm::vec4 imageRect{0.83f, 0.755f, 0.96f, 0.825f};
 };
 
 void BuildRenderTestScene(Scene& scene);
