@@ -1,6 +1,7 @@
 #include "framework/events.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
