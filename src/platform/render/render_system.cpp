@@ -212,7 +212,7 @@ void RenderSystem::PrepareFrame() {
     if (f.transparent.size() > 1)
         std::sort(f.transparent.begin(), f.transparent.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
-    if (blobShadows && f.hasCamera) BuildContactShadows(f);
+    if (blobShadows && f.hasCamera) BuildContactShadows(f, ctx);
 
     _rendering = true;
     for (std::size_t i = 0; i < _overlays.size(); ++i)
@@ -221,7 +221,7 @@ void RenderSystem::PrepareFrame() {
     std::erase_if(_overlays, [](const Overlay& o) { return !o.owner; });
 }
 
-void RenderSystem::BuildContactShadows(RenderFrame& f) {
+void RenderSystem::BuildContactShadows(RenderFrame& f, const CollectContext& ctx) {
     // A soft dark patch on the highest flat receiver under each caster, nudged along the light and
     // fading as the caster rises off the ground.
     const glm::vec3 L = f.lightDirection;
@@ -246,10 +246,17 @@ void RenderSystem::BuildContactShadows(RenderFrame& f) {
         const glm::vec3 p(centre.x + offset.x, ground->max.y + 0.004f, centre.z + offset.y);
         const glm::vec3 ex(radius * (1.0f + std::abs(slant.x) * 0.3f), 0, 0);
         const glm::vec3 ez(0, 0, radius * (1.0f + std::abs(slant.y) * 0.3f));
+        if (!ctx.Visible(p, ex.x + ez.z)) return;
         const glm::vec4 col(0.04f, 0.07f, 0.1f, alpha);
-        const DynVertex a{p - ex - ez, {0, 1}, col}, b{p + ex - ez, {1, 1}, col},
-            c{p + ex + ez, {1, 0}, col}, d{p - ex + ez, {0, 0}, col};
-        f.shadowVertices.insert(f.shadowVertices.end(), {a, b, c, a, c, d});
+        const std::size_t at = f.shadowVertices.size();
+        f.shadowVertices.resize(at + 6);
+        DynVertex* v = &f.shadowVertices[at];
+        v[0] = {p - ex - ez, {0, 1}, col};
+        v[1] = {p + ex - ez, {1, 1}, col};
+        v[2] = {p + ex + ez, {1, 0}, col};
+        v[3] = v[0];
+        v[4] = v[2];
+        v[5] = {p - ex + ez, {0, 0}, col};
     };
     for (const auto& c : _casters) {
         const glm::vec3 centre = (c.min + c.max) * 0.5f;

@@ -78,7 +78,7 @@ class RenderSystem : public EngineSystem {
         std::function<void(UiDrawList&)> fill;
     };
     Camera* FindCamera();
-    void BuildContactShadows(RenderFrame& frame);
+    void BuildContactShadows(RenderFrame& frame, const CollectContext& ctx);
 
     std::unique_ptr<RenderBackend> _backend;
     std::vector<Renderer*> _renderers;
