@@ -112,6 +112,11 @@ TEST_F(RenderTest, ScreenshotOfTheTestSceneShowsPitchBallTextButtonAndImage) {
     file.read(signature, 8);
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::filesystem::remove(path);
+    // A folder that does not exist: an error line, no file, the run goes on.
+    const auto missing = std::filesystem::temp_directory_path() / "mz_no_such_folder" / "shot.png";
+    EXPECT_FALSE(Render().SaveScreenshot(missing.string()));
+    EXPECT_TRUE(harness.Log().ContainsError("Screenshot not written"));
+    EXPECT_FALSE(std::filesystem::exists(missing));
 
     Picture pic;
     ASSERT_TRUE(Render().ReadPixels(pic.rgba, pic.width, pic.height));
