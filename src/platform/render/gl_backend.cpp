@@ -448,7 +448,12 @@ GpuMesh& GlBackend::Upload(const Mesh& mesh) {
 }
 
 GLuint GlBackend::Bind(const Texture* texture, int unit) {
-    if (!texture || texture->Width() <= 0 || texture->Height() <= 0) texture = _white.get();
+    // Pixels edited to a size that no longer matches the image read as plain white, not past the
+    // end.
+    if (!texture || texture->Width() <= 0 || texture->Height() <= 0 ||
+        texture->Pixels().size() <
+            static_cast<std::size_t>(texture->Width()) * texture->Height() * 4)
+        texture = _white.get();
     glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     GpuTexture& g = _textures[texture->Id()];
     if (!g.id) glGenTextures(1, &g.id);
