@@ -64,6 +64,12 @@ class ContactProbe : public engine::Component {
     std::string _label;
 };
 
+// "Tile0", "Tile1", ... (built in two steps: GCC 12 warns falsely on literal + to_string).
+std::string Numbered(std::string prefix, int i) {
+    prefix += std::to_string(i);
+    return prefix;
+}
+
 GameObject& Object(EngineHarness& h, const std::string& name, const glm::vec3& position) {
     GameObject& go = h.CreateObject(name);
     go.GetTransform().SetPosition(position);
@@ -133,7 +139,7 @@ TEST(PhysicsTriggers, ABallThrownThroughATriggerReportsItOnceOnBothObjects) {
 TEST_F(EngineTest, AFastBallReportsEveryTriggerOfARowInTheOrderItMeetsThem) {
     // Three thin tiles closer together than the ball travels in one step.
     for (int i = 0; i < 3; ++i)
-        Box(harness, "Tile" + std::to_string(i), {0, 0, 0.1f * i}, {1, 1, 0.02f}, true);
+        Box(harness, Numbered("Tile", i), {0, 0, 0.1f * i}, {1, 1, 0.02f}, true);
     Rigidbody& ball = Ball(harness, {0, 0, -1}, 0.05f);
     ball.useGravity = false;
     ball.SetVelocity({0, 0, 15});
@@ -315,7 +321,7 @@ TEST_F(EngineTest, AnOverlapKeepsAtMostItsBufferAndFiltersByLayerAndTrigger) {
     std::vector<SphereCollider*> spheres;
     for (int i = 0; i < 12; ++i) {
         const float a = static_cast<float>(i) * 0.5236f;
-        auto& s = Object(harness, "S" + std::to_string(i), {std::cos(a), 0, std::sin(a)})
+        auto& s = Object(harness, Numbered("S", i), {std::cos(a), 0, std::sin(a)})
                       .AddComponent<SphereCollider>();
         s.radius = 0.1f;
         s.isTrigger = i < 2;
@@ -555,8 +561,7 @@ ThrowRun ThrowOnce() {
     EngineHarness h;
     Ground(h);
     for (int i = 0; i < 9; ++i)
-        Box(h, "Tile" + std::to_string(i), {(i % 3) - 1.0f, 1, (i / 3) * 1.0f}, {0.9f, 0.1f, 0.9f},
-            true);
+        Box(h, Numbered("Tile", i), {(i % 3) - 1.0f, 1, (i / 3) * 1.0f}, {0.9f, 0.1f, 0.9f}, true);
     Rigidbody& ball = Ball(h, {0, 0.3f, -4}, 0.15f);
     ball.GetGameObject().GetComponent<SphereCollider>()->bounciness = 0.4f;
     Probe(h, ball, "ball");

@@ -66,14 +66,19 @@ struct Pose {
     bool operator==(const Pose&) const = default;
 };
 
-Pose WorldPose(const Transform& t) {
+Pose WorldPose(const GameObject& go) {
+    const Transform& t = go.GetTransform();
     Pose w{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
-    for (const Transform* p = t.Parent(); p; p = p->Parent()) {
-        w.position = p->LocalPosition() + p->LocalRotation() * (p->LocalScale() * w.position);
-        w.rotation = p->LocalRotation() * w.rotation;
-        w.scale = p->LocalScale() * w.scale;
+    for (const GameObject* g = go.Parent(); g; g = g->Parent()) {
+        const Transform& p = g->GetTransform();
+        w.position = p.LocalPosition() + p.LocalRotation() * (p.LocalScale() * w.position);
+        w.rotation = p.LocalRotation() * w.rotation;
+        w.scale = p.LocalScale() * w.scale;
     }
     return w;
+}
+Pose WorldPose(const Transform& t) {
+    return WorldPose(t.GetGameObject());
 }
 
 // Everything a collider's Bullet shape is built from.
@@ -82,6 +87,42 @@ struct ShapeKey {
     glm::vec3 dimensions{0.0f};
     glm::vec3 scale{1.0f};
     bool operator==(const ShapeKey&) const = default;
+};
+
+// The local values of a transform and its ancestors as last seen: unchanged values mean an
+// unchanged world pose.
+class LocalChain {
+  public:
+    // Walks objects, not transforms: those accessors are inline and this runs for every
+    // collider every step.
+    bool Same(const GameObject& go) const {
+        std::size_t i = 0;
+        for (const GameObject* g = &go; g; g = g->Parent(), ++i) {
+            if (i >= _links.size()) return false;
+            const Link& l = _links[i];
+            const Transform& t = g->GetTransform();
+            if (l.t != &t || l.position != t.LocalPosition() || l.rotation != t.LocalRotation() ||
+                l.scale != t.LocalScale())
+                return false;
+        }
+        return i == _links.size();
+    }
+    void Take(const GameObject& go) {
+        _links.clear();
+        for (const GameObject* g = &go; g; g = g->Parent()) {
+            const Transform& t = g->GetTransform();
+            _links.push_back({&t, t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
+        }
+    }
+
+  private:
+    struct Link {
+        const Transform* t;
+        glm::vec3 position;
+        glm::quat rotation;
+        glm::vec3 scale;
+    };
+    std::vector<Link> _links;
 };
 
 struct BodySlot;
@@ -99,7 +140,8 @@ struct ColliderSlot {
     bool trigger = false;
     float friction = 0.0f;
     float bounciness = 0.0f;
-    Pose pose;                 // the object's world pose as last taken (static colliders)
+    Pose pose;                 // the object's world pose as last taken
+    LocalChain chain;          // what `pose` was composed from
     btTransform offset;        // the collider's frame in its body's frame
     float innerRadius = 0.0f;  // the smallest half extent of the shape
 };
@@ -315,6 +357,17 @@ struct PhysicsWorld::Impl {
     };
     std::vector<Contact> contacts;
     PhysicsWorld* owner = nullptr;
+    bool boundsStale = false;
+
+    void RefreshBounds() {
+        if (!boundsStale) return;
+        boundsStale = false;
+        for (auto& b : bodies) {
+            if (b->kinematic) continue;
+            world.updateSingleAabb(b->body.get());
+            for (ColliderSlot* s : b->triggers) world.updateSingleAabb(s->object.get());
+        }
+    }
 
     // --- colliders ---
 
@@ -516,7 +569,7 @@ struct PhysicsWorld::Impl {
     // A transform moved by game code moves the body (a teleport keeps the velocity; a kinematic
     // body's move becomes its velocity for the next step).
     void TakePose(BodySlot& b) {
-        const Pose now = WorldPose(b.rigidbody->GetTransform());
+        const Pose now = WorldPose(b.rigidbody->GetGameObject());
         if (now == b.pose) return;
         const btTransform t(ToBt(now.rotation), ToBt(now.position));
         b.body->setWorldTransform(t);
@@ -531,7 +584,11 @@ struct PhysicsWorld::Impl {
         for (std::size_t i = 0; i < colliders.size(); ++i) {
             ColliderSlot& s = *colliders[i];
             Collider& c = *s.collider;
-            const Pose pose = WorldPose(c.GetTransform());
+            const GameObject& go = c.GetGameObject();
+            // Most colliders stand still: comparing local values is cheaper than composing.
+            const bool still = s.chain.Same(go);
+            const Pose pose = still ? s.pose : WorldPose(go);
+            if (!still) s.chain.Take(go);
             const ShapeKey key = KeyOf(pose.scale, c.Shape(), c.Dimensions());
             const bool reshape = !(key == s.key);
             const bool moved = !(pose == s.pose) || c.center != s.center;
@@ -727,10 +784,12 @@ void PhysicsWorld::OnFixedStep(float dt) {
         Transform& tr = b.rigidbody->GetTransform();
         tr.SetPositionAndRotation(ToGlm(t.getOrigin()), ToGlm(t.getRotation()));
         b.pose = WorldPose(tr);
-        // The broad phase saw the body where the step began; queries want it where it ended.
-        w.world.updateSingleAabb(b.body.get());
-        w.MoveFollowers(b);
+        for (ColliderSlot* s : b.triggers)
+            s->object->setWorldTransform(b.body->getWorldTransform() * s->offset);
     }
+    // The broad phase saw the bodies where the step began; the next query wants them where it
+    // ended (the next step refreshes them anyway).
+    w.boundsStale = true;
 
     w.FindTriggerPairs();
     if (w.contacts.empty()) return;
@@ -782,6 +841,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     s.friction = c.friction;
     s.bounciness = c.bounciness;
     s.pose = pose;
+    s.chain.Take(c.GetGameObject());
     w.colliders.push_back(std::move(slot));
     BodySlot* body = Impl::BodyFor(c);
     w.Place(s, body);
@@ -963,6 +1023,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
                                  ? _queriesHitTriggers
                                  : triggers == QueryTriggers::Collide;
 
+    _impl->RefreshBounds();
     // An unlimited ray ends where the world's bounds end.
     btVector3 lo, hi;
     _impl->broadphase.getBroadphaseAabb(lo, hi);
@@ -1000,6 +1061,7 @@ int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider*
                                 LayerMask layerMask, QueryTriggers triggers) {
     if (!results || size <= 0 || !(radius >= 0)) return 0;
     Impl& w = *_impl;
+    w.RefreshBounds();
     w.querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
     w.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
     OverlapCallback cb;
