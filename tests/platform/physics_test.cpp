@@ -550,6 +550,23 @@ TEST_F(EngineTest, CollidersOnAChildMoveWithTheParentsBody) {
     EXPECT_NEAR(child.GetTransform().Position().z, 2, 0.05f);
 }
 
+TEST_F(EngineTest, AColliderUnderATurnedScaledParentSitsWhereItsTransformSays) {
+    GameObject& parent = Object(harness, "Board", {5, 0, 0});
+    parent.GetTransform().SetLocalRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    parent.GetTransform().SetLocalScale({2, 1, 1});
+    GameObject& child = parent.CreateChild("Tile");
+    child.GetTransform().SetLocalPosition({1, 0, 0});
+    auto& tile = child.AddComponent<BoxCollider>();
+    const glm::vec3 at = child.GetTransform().Position();  // (5, 0, -2)
+    // The parent's x scale stretches the unit box along its local x, which now runs along world z.
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({at + glm::vec3(0, 5, 0), {0, -1, 0}}, hit));
+    EXPECT_EQ(hit.collider.Get(), &tile);
+    EXPECT_NEAR(hit.point.y, 0.5f, 1e-3f);
+    EXPECT_TRUE(Physics::Raycast({at + glm::vec3(0, 5, 0.9f), {0, -1, 0}}, hit));
+    EXPECT_FALSE(Physics::Raycast({at + glm::vec3(0.9f, 5, 0), {0, -1, 0}}, hit));
+}
+
 // --- Determinism and time -----------------------------------------------------------------------
 
 struct ThrowRun {
