@@ -8,6 +8,9 @@
 #include "platform/core/camera.h"
 #include "platform/core/screen.h"
 #include "platform/physics/box_collider.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
 #include "toolkit/input/click_to_select.h"
 
@@ -183,6 +186,25 @@ TEST_F(ClickToSelectTest, DisabledComponentIgnoresEventsAndPresses) {
     harness.Tap(ScreenOf(*tile), 1);
     harness.Frames(3);
     EXPECT_TRUE(log->events.empty());
+}
+
+TEST_F(ClickToSelectTest, TapsOnTheUiDoNotReachTheWorld) {
+    auto& canvas = harness.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& panel = canvas.CreateChild("Panel");
+    panel.AddComponent<engine::Image>();
+    panel.GetComponent<engine::Image>()->GetRectTransform().Set({0, 0}, {1, 1}, {0.5f, 0.5f},
+                                                                {0, 0}, {0, 0});
+    harness.Frames(1);
+    harness.Tap(ScreenOf(*tile), 1);
+    harness.Frames(3);
+    EXPECT_TRUE(log->events.empty());
+    EXPECT_EQ(select->SelectedObject(), nullptr);
+
+    panel.SetActive(false);
+    harness.Tap(ScreenOf(*tile), 1);
+    harness.Frames(3);
+    EXPECT_EQ(log->events.size(), 2u);
 }
 
 TEST_F(ClickToSelectTest, UnknownEventTypeIsOutOfRange) {

@@ -3,8 +3,10 @@
 #include <stdexcept>
 
 #include "framework/register_event.h"
+#include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/physics/collider.h"
+#include "platform/ui/ui_system.h"
 
 using namespace Mazlo::Tools::Events;
 
@@ -49,9 +51,17 @@ engine::RaycastHit MzClickToSelect::CastRay() {
     return hit;
 }
 
+namespace {
+// A tap on a panel belongs to the UI, never to the world behind it.
+bool PointerOverUi() {
+    const auto* ui = engine::Engine::Current().FindSystem<engine::UiSystem>();
+    return ui && ui->PointerOverUi();
+}
+}  // namespace
+
 void MzClickToSelect::OnUpdate() {
     // Press.
-    if (engine::Input::PointerWentDown() && !_selectedObject) {
+    if (engine::Input::PointerWentDown() && !_selectedObject && !PointerOverUi()) {
         const engine::RaycastHit hit = CastRay();
         if (engine::Collider* collider = hit.collider.Get()) {
             if (tagFilter && !collider->GetGameObject().CompareTag(tagToFilter)) return;

@@ -3,7 +3,7 @@
 // a press casts a ray through the pointer into the world, and a hit on an accepted collider
 // publishes MzClickToSelectEvent::OnSelection with the hit object; the next release publishes
 // OnRelease with the same object. Other components switch it on and off, or change the accepted
-// tag, by publishing the same event type.
+// tag, by publishing the same event type. Presses over the UI are left to the UI.
 
 #include <string>
 
