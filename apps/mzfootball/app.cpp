@@ -18,8 +18,9 @@ int Main(int argc, char** argv) {
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the pointer, like a person");
     cli.add_option("--seconds", o.seconds, "Stop after this many seconds of the run's clock")->check(CLI::PositiveNumber);
     cli.add_option("--levels", o.levels, "With --autoplay: stop after this many finished levels")->check(CLI::PositiveNumber);
-    cli.add_option("--level", o.level, "Start at this level scene")->check(CLI::PositiveNumber);
+    cli.add_option("--level", o.level, "Start at this level (it becomes the stored current level)")->check(CLI::PositiveNumber);
     cli.add_option("--store", o.storePath, "Store file (default: the user's data directory)");
+    cli.add_option("--scene", o.scene, "Start in this scene instead of the splash (\"Render Test\" shows the engine's test scene)");
     cli.add_flag("--fresh", o.fresh, "Use a throw-away store");
     cli.add_option("--seed", o.seed, "Seed of the random generator");
     cli.add_option("--trace", o.tracePath, "Write one JSON line per event and scene switch to FILE");

@@ -9,11 +9,16 @@
 #include "platform/core/trace.h"
 #include "platform/device/network.h"
 #include "platform/random/random.h"
+#include "platform/render/render_system.h"
+#include "platform/render/test_scene.h"
 #include "platform/store/persistent_store.h"
 
 namespace mz::app {
 
 namespace {
+
+constexpr int kWindowWidth = 540;
+constexpr int kWindowHeight = 960;
 
 engine::Store OpenStore(const Options& o) {
     if (o.fresh) return engine::Store::InMemory();
@@ -21,24 +26,61 @@ engine::Store OpenStore(const Options& o) {
                                                        : std::filesystem::path(o.storePath));
 }
 
+// A screenshot run renders offscreen on the virtual clock, so the picture is the same every time.
+bool Screenshot(const Options& o) { return !o.screenshotPath.empty(); }
+
 }  // namespace
 
 int RunGame(const Options& o) {
     engine::Log::SetDevelopment(o.dev);
     engine::Network::ForceOffline(o.offline);
+
+    const bool windowed = !o.headless && !Screenshot(o);
     engine::EngineConfig config;
-    config.headless = o.headless;
-    config.clock = o.headless ? engine::ClockKind::Virtual : engine::ClockKind::Real;
+    config.headless = !windowed;
+    config.clock = windowed ? engine::ClockKind::Real : engine::ClockKind::Virtual;
+    config.screenWidth = kWindowWidth;
+    config.screenHeight = kWindowHeight;
     engine::Engine eng(config);
 
     if (!o.tracePath.empty() && !engine::Trace::Open(o.tracePath)) return 1;
     if (o.seed) engine::Random::Seed(*o.seed);
     engine::PersistentStore::Use(OpenStore(o));
+    if (o.level) {
+        // Playing from a chosen level makes it the stored current level, as Next would.
+        engine::PersistentStore::Get().SetInt("MzLevel", *o.level);
+        engine::PersistentStore::Get().SetInt("MzLevelNumber", *o.level);
+    }
+
+    if (windowed || Screenshot(o)) {
+        auto& render = eng.GetSystem<engine::RenderSystem>();
+        if (!render.OpenWindow(kWindowWidth, kWindowHeight, "Mz Football", Screenshot(o))) {
+            std::fprintf(stderr, "mzfootball: cannot open a window: %s (try --headless)\n", render.LastError().c_str());
+            return 1;
+        }
+    }
 
     content::RegisterGameScenes(eng);
-    eng.LoadSceneNow(content::kFirstScene);
-    eng.Run(o.seconds);
+    eng.RegisterScene("Render Test", engine::BuildRenderTestScene);
+    const std::string first = o.scene.empty() ? content::kFirstScene : o.scene;
+    if (!eng.SceneExists(first)) {
+        std::fprintf(stderr, "mzfootball: there is no scene named \"%s\"\n", first.c_str());
+        return 2;
+    }
+    eng.LoadSceneNow(first);
 
+    if (Screenshot(o)) {
+        eng.Run(o.screenshotAt > 0 ? o.screenshotAt : eng.Config().virtualFrameTime);
+        const bool saved = eng.GetSystem<engine::RenderSystem>().SaveScreenshot(o.screenshotPath);
+        engine::Trace::Close();
+        if (!saved) {
+            std::fprintf(stderr, "mzfootball: could not write the screenshot %s\n", o.screenshotPath.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    eng.Run(o.seconds);
     engine::Trace::Close();
     return 0;
 }
