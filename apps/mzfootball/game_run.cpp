@@ -1,9 +1,12 @@
 #include "mzfootball/game_run.h"
 
+#include <memory>
+
 #include <cstdio>
 #include <filesystem>
 
 #include "content/game_content.h"
+#include "mzfootball/autoplay_bot.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
@@ -80,8 +83,19 @@ int RunGame(const Options& o) {
         return 0;
     }
 
+    std::unique_ptr<AutoplayBot> bot;
+    if (o.autoplay) {
+        bot = std::make_unique<AutoplayBot>(o.seed.value_or(20261223u), o.levels);
+        eng.AddInputSource(bot.get());
+    }
     eng.Run(o.seconds);
+    if (bot) eng.RemoveInputSource(bot.get());
     engine::Trace::Close();
+    if (bot && o.levels > 0 && bot->FinishedLevels() < o.levels) {
+        std::fprintf(stderr, "mzfootball: the bot finished %d of %d levels before the run ended\n",
+                     bot->FinishedLevels(), o.levels);
+        return 1;
+    }
     return 0;
 }
 

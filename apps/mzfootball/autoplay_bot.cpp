@@ -1,0 +1,246 @@
+#include "mzfootball/autoplay_bot.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <vector>
+
+#include "flow/level_manager.h"
+#include "modes/tictactoe/match_manager.h"
+#include "modes/tictactoe/player.h"
+#include "modes/tictactoe/tile.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/screen.h"
+#include "platform/store/persistent_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "ui/home_button.h"
+#include "ui/next_button.h"
+#include "ui/play_button.h"
+#include "ui/restart_button.h"
+
+namespace mz::app {
+
+namespace {
+
+// A button the player can see and press right now, or null.
+engine::RectTransform* Pressable(MzUIButtonBase& b) {
+    engine::Button* control = b.GetButton();
+    if (!control || !control->IsActiveAndEnabled() || !control->InteractableInHierarchy()) return nullptr;
+    return dynamic_cast<engine::RectTransform*>(&control->GetTransform());
+}
+
+glm::vec2 Centre(const engine::RectTransform& rt) {
+    const auto corners = rt.WorldCorners();
+    glm::vec2 c(0);
+    for (const auto& p : corners) c += glm::vec2(p);
+    return c / 4.0f;
+}
+
+bool OnScreen(glm::vec2 p) {
+    return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(engine::Screen::Width()) &&
+           p.y < static_cast<float>(engine::Screen::Height());
+}
+
+template <class T>
+engine::RectTransform* FindPressable() {
+    for (T* b : engine::FindAllActive<T>())
+        if (auto* rt = Pressable(*b)) return rt;
+    return nullptr;
+}
+
+// The eight lines of the board as cell indices (row * 3 + column).
+constexpr std::array<std::array<int, 3>, 8> kLines{{{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
+                                                     {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}}};
+
+// A cell that completes a line for `who`, or -1.
+int Completing(const std::array<TicTacToeTileState, 9>& board, TicTacToeTileState who) {
+    for (const auto& line : kLines) {
+        int mine = 0, empty = -1, emptyCount = 0;
+        for (int i : line) {
+            if (board[static_cast<std::size_t>(i)] == who) ++mine;
+            if (board[static_cast<std::size_t>(i)] == TicTacToeTileState::Empty) {
+                empty = i;
+                ++emptyCount;
+            }
+        }
+        if (mine == 2 && emptyCount == 1) return empty;
+    }
+    return -1;
+}
+
+}  // namespace
+
+AutoplayBot::AutoplayBot(unsigned seed, int levels) : _rng(seed), _levels(levels) {
+    MzLevelManager::onLevelComplete.Add(this, &AutoplayBot::OnLevelComplete);
+    MzLevelManager::onLevelFailed.Add(this, &AutoplayBot::OnLevelFailed);
+    MzLevelManager::onLevelDraw.Add(this, &AutoplayBot::OnLevelDraw);
+    onResult = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+}
+
+AutoplayBot::~AutoplayBot() {
+    MzLevelManager::onLevelComplete.Remove(this, &AutoplayBot::OnLevelComplete);
+    MzLevelManager::onLevelFailed.Remove(this, &AutoplayBot::OnLevelFailed);
+    MzLevelManager::onLevelDraw.Remove(this, &AutoplayBot::OnLevelDraw);
+}
+
+void AutoplayBot::OnLevelComplete() { _outcome = Outcome::Won; }
+void AutoplayBot::OnLevelDraw() { _outcome = Outcome::Draw; }
+void AutoplayBot::OnLevelFailed() {
+    // Failing while the bot still owed its tap is a time-out; anything else is a loss.
+    _outcome = (_planned && _hesitating) ? Outcome::TimedOut : Outcome::Lost;
+}
+
+float AutoplayBot::Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_rng); }
+bool AutoplayBot::Chance(float p) { return Uniform(0, 1) < p; }
+
+void AutoplayBot::Tap(engine::InputState& state, glm::vec2 screen) {
+    engine::InputEvent move{engine::InputEvent::Kind::PointerMove, screen};
+    engine::InputEvent down{engine::InputEvent::Kind::PointerDown, screen};
+    state.Push(move);
+    state.Push(down);
+    _releaseIn = 2;
+    _releaseAt = screen;
+    _lastTapAt = engine::Time::UnscaledTime();
+}
+
+void AutoplayBot::Poll(engine::InputState& state, std::uint64_t) {
+    if (_releaseIn > 0 && --_releaseIn == 0) {
+        state.Push(engine::InputEvent{engine::InputEvent::Kind::PointerUp, _releaseAt});
+        return;
+    }
+    if (_releaseIn > 0) return;
+    const double now = engine::Time::UnscaledTime();
+    if (HandleEndPanel(state, now)) return;
+    if (HandleHomeScreen(state, now)) return;
+    HandleMatch(state, now);
+}
+
+void AutoplayBot::ReportResult() {
+    if (_reported) return;
+    _reported = true;
+    ++_finished;
+    const char* outcome = "unknown";
+    switch (_outcome) {
+        case Outcome::Won: outcome = "won"; break;
+        case Outcome::Lost: outcome = "lost"; break;
+        case Outcome::Draw: outcome = "draw"; break;
+        case Outcome::TimedOut: outcome = "timed out"; break;
+        case Outcome::None: break;
+    }
+    engine::Store& store = engine::PersistentStore::Get();
+    onResult(fmt::format("level {}: {}, points {}, wins {}", store.GetInt("MzLevelNumber", 1), outcome,
+                         store.GetInt("MzPoints", 0), store.GetInt("MzPlayerWinCount", 0)));
+}
+
+bool AutoplayBot::HandleEndPanel(engine::InputState& state, double now) {
+    engine::RectTransform* next = FindPressable<MzNextButton>();
+    engine::RectTransform* restart = FindPressable<MzRestartButton>();
+    engine::RectTransform* home = FindPressable<MzHomeButton>();
+    if (_outcome == Outcome::None || (!next && !restart && !home)) return false;
+    if (_actAt < 0) {
+        _actAt = now + Uniform(0.6f, 1.4f);  // reading the panel
+        return true;
+    }
+    if (now < _actAt) return true;
+    ReportResult();
+    if (_levels > 0 && _finished >= _levels) {
+        engine::Engine::Current().Quit();
+        return true;
+    }
+    engine::RectTransform* choice = next ? next : (restart && (!home || Chance(0.75f)) ? restart : home);
+    if (!choice) choice = next ? next : (restart ? restart : home);
+    _actAt = -1;
+    _outcome = Outcome::None;
+    _reported = false;
+    _planned = false;
+    Tap(state, Centre(*choice));
+    return true;
+}
+
+bool AutoplayBot::HandleHomeScreen(engine::InputState& state, double now) {
+    engine::RectTransform* play = FindPressable<MzPlayButton>();
+    if (!play) return false;
+    if (_actAt < 0) {
+        _actAt = now + Uniform(0.5f, 1.2f);
+        return true;
+    }
+    if (now < _actAt) return true;
+    _actAt = -1;
+    Tap(state, Centre(*play));
+    return true;
+}
+
+void AutoplayBot::HandleMatch(engine::InputState& state, double now) {
+    MzLevelManager* level = MzLevelManager::Instance();
+    if (!level || level->LevelState != MzLevelState::Progress) {
+        _planned = false;
+        return;
+    }
+    auto* player = engine::FindFirstActive<TicTacToePlayer>();
+    if (!player || !TicTacToeMatchManager::IsPlayerTurn() || player->HasTarget) {
+        _planned = false;
+        return;
+    }
+    if (!_planned) {
+        _planned = true;
+        _plannedAt = now;
+        _slowSince = -1;
+        // Now and then the player dithers past the three seconds of slow motion.
+        _hesitating = Chance(0.1f);
+        _actAt = now + Uniform(0.35f, 1.3f);
+        return;
+    }
+    if (_hesitating) {
+        if (engine::Time::TimeScale() < 0.99f) {
+            if (_slowSince < 0) _slowSince = now;
+            if (now < _slowSince + 3.6) return;
+        } else if (now - _plannedAt < 3.0) {
+            return;
+        }
+        // The ball lay at the feet without slow motion (an opening kick): no clock to beat.
+        _hesitating = false;
+    }
+    // A tap that selected nothing (the ball still on its way and selection off) is tried again.
+    if (now < _actAt || now - _lastTapAt < 0.4) return;
+
+    std::vector<TicTacToeTile*> tiles = engine::FindAllActive<TicTacToeTile>();
+    std::array<TicTacToeTileState, 9> board{};
+    std::array<TicTacToeTile*, 9> byCell{};
+    for (TicTacToeTile* t : tiles) {
+        const int i = t->Cell.row * 3 + t->Cell.column;
+        if (i < 0 || i >= 9) continue;
+        board[static_cast<std::size_t>(i)] = t->TileState;
+        byCell[static_cast<std::size_t>(i)] = t;
+    }
+    std::vector<int> free;
+    for (int i = 0; i < 9; ++i)
+        if (byCell[static_cast<std::size_t>(i)] && board[static_cast<std::size_t>(i)] == TicTacToeTileState::Empty)
+            free.push_back(i);
+    if (free.empty())  // the override rule lets filled cells be hit again
+        for (int i = 0; i < 9; ++i)
+            if (byCell[static_cast<std::size_t>(i)]) free.push_back(i);
+    if (free.empty()) return;
+
+    int cell = -1;
+    if (Chance(0.6f)) {
+        cell = Completing(board, TicTacToeTileState::PlayerFilled);
+        if (cell < 0) cell = Completing(board, TicTacToeTileState::OpponentFilled);
+        if (cell < 0 && board[4] == TicTacToeTileState::Empty && byCell[4]) cell = 4;
+    }
+    if (cell < 0) cell = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(_rng)];
+
+    engine::Camera* camera = engine::Camera::Main();
+    if (!camera) return;
+    const glm::vec3 screen = camera->WorldToScreenPoint(byCell[static_cast<std::size_t>(cell)]->GetTransform().Position());
+    if (screen.z <= 0 || !OnScreen(glm::vec2(screen))) return;
+    Tap(state, glm::vec2(screen));
+}
+
+}  // namespace mz::app

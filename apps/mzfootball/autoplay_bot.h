@@ -1,0 +1,66 @@
+#pragma once
+// The bot behind --autoplay. It plays as a person does: it looks at what is on screen (buttons,
+// tiles, the ball at its feet) and taps at screen positions through the input queue, with a human
+// reaction time. It mixes good and random moves and now and then hesitates past the time limit, so
+// wins, losses, draws and time-outs all happen over a few levels.
+
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/input.h"
+
+namespace mz::app {
+
+class AutoplayBot : public engine::InputSource {
+public:
+    // `levels` > 0: ask the engine to quit after that many finished levels.
+    AutoplayBot(unsigned seed, int levels);
+    ~AutoplayBot() override;
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    void Poll(engine::InputState& state, std::uint64_t frame) override;
+
+    int FinishedLevels() const { return _finished; }
+    // Where result lines go (standard output by default).
+    std::function<void(const std::string&)> onResult;
+
+private:
+    enum class Outcome { None, Won, Lost, Draw, TimedOut };
+
+    void OnLevelComplete();
+    void OnLevelFailed();
+    void OnLevelDraw();
+
+    bool HandleEndPanel(engine::InputState& state, double now);
+    bool HandleHomeScreen(engine::InputState& state, double now);
+    void HandleMatch(engine::InputState& state, double now);
+    void Tap(engine::InputState& state, glm::vec2 screen);
+    void ReportResult();
+    float Uniform(float lo, float hi);
+    bool Chance(float p);
+
+    std::mt19937 _rng;
+    int _levels;
+    int _finished = 0;
+    Outcome _outcome = Outcome::None;
+    bool _reported = false;
+
+    // A pending action: do it once the real clock reaches `_actAt`.
+    double _actAt = -1;
+    // The match: a planned tile tap for the current player turn.
+    bool _planned = false;
+    bool _hesitating = false;
+    double _plannedAt = 0;
+    double _slowSince = -1;
+    double _lastTapAt = -100;
+    // A tap is a press this frame and a release a little later.
+    int _releaseIn = 0;
+    glm::vec2 _releaseAt{0};
+};
+
+}  // namespace mz::app
