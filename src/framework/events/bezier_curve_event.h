@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -23,6 +24,14 @@ struct BezierCurveEvent {
     engine::Ref<engine::Transform> startingPoint;
     engine::Ref<engine::Transform> endingPoint;
     std::vector<engine::Ref<engine::Transform>> controlPoints;
+
+    BezierCurveEvent() = default;
+    // The completion action and its flag are taken for the callers' sake and not kept: completion
+    // reaches the mover's own callback list.
+    BezierCurveEvent(engine::GameObject* go, BezierCurveEventType type, engine::Transform* start,
+                     engine::Transform* end, std::vector<engine::Ref<engine::Transform>> points,
+                     std::function<void()> /*onCompleteAction*/ = {}, bool /*registerOnCompleteAction*/ = false)
+        : obj(go), eventType(type), startingPoint(start), endingPoint(end), controlPoints(std::move(points)) {}
 
     static void Setup(engine::GameObject* go, engine::Transform* startingPoint,
                       engine::Transform* endingPoint,
