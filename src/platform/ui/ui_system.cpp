@@ -1,0 +1,216 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/core/game_object.h"
+#include "platform/core/input.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/selectable.h"
+
+namespace engine {
+
+UiSystem::UiSystem() {
+    Engine::Current().GetSystem<RenderSystem>().AddOverlay(
+        this, [this](UiDrawList& list) { Fill(list); });
+}
+
+UiSystem::~UiSystem() {
+    // The render system was made first, so it is still there while this one goes.
+    if (Engine::HasCurrent())
+        if (auto* render = Engine::Current().FindSystem<RenderSystem>())
+            render->RemoveOverlay(this);
+}
+
+UiSystem& UiSystem::Get() {
+    return Engine::Current().GetSystem<UiSystem>();
+}
+
+void UiSystem::Register(Canvas* canvas) {
+    if (std::find(_canvases.begin(), _canvases.end(), canvas) != _canvases.end()) return;
+    _canvases.push_back(canvas);
+    _sorted = false;
+}
+
+void UiSystem::Unregister(Canvas* canvas) {
+    std::erase(_canvases, canvas);
+}
+
+const std::vector<Canvas*>& UiSystem::Canvases() {
+    if (!_sorted) {
+        // Stable: canvases of one order keep the order they came live in.
+        std::stable_sort(_canvases.begin(), _canvases.end(), [](const Canvas* a, const Canvas* b) {
+            return a->sortingOrder < b->sortingOrder;
+        });
+        _sorted = true;
+    }
+    return _canvases;
+}
+
+void UiSystem::RunPass(UiPass& pass) {
+    _sorted = _sorted && std::is_sorted(_canvases.begin(), _canvases.end(), [](auto* a, auto* b) {
+                  return a->sortingOrder < b->sortingOrder;
+              });
+    const TimeState& time = Engine::Current().TimeData();
+    pass.unscaledTime = time.unscaledTime;
+    for (Canvas* canvas : Canvases()) {
+        canvas->FitToScreen();
+        pass.canvas = canvas;
+        pass.canvasScale = canvas->ScaleFactor();
+        Visit(pass, canvas->GetRectTransform(), UiRect{}, UiInherited{});
+    }
+}
+
+void UiSystem::Visit(UiPass& pass, RectTransform& rt, const UiRect& parentRect,
+                     const UiInherited& inherited) {
+    rt.ApplyLayout(parentRect);
+    pass.node = &rt;
+    pass.parentRect = parentRect;
+    pass.parentScreen = inherited.screen;
+    pass.state = inherited;
+    pass.state.screen = inherited.screen * UiAffine::LocalOf(rt);
+    pass.rect = rt.LaidRect();
+    const std::vector<UiBehaviour*>& widgets = rt.Behaviours();
+    for (UiBehaviour* b : widgets) b->Layout(pass);
+    rt.SetScreenAffine(pass.state.screen);
+    for (UiBehaviour* b : widgets) b->Group(pass);
+    for (UiBehaviour* b : widgets) b->Enter(pass);
+    for (UiBehaviour* b : widgets) b->Draw(pass);
+    if (rt.ClipsChildren()) {
+        const UiAffine& m = pass.state.screen;
+        const glm::vec2 lo = pass.rect.min, hi = pass.rect.Max();
+        const glm::vec2 c[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi),
+                                m.Apply({lo.x, hi.y})};
+        glm::vec4 box{glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3])),
+                      glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]))};
+        if (pass.state.clipped)
+            box = {
+                glm::max(glm::vec2(box), glm::vec2(pass.state.clip)),
+                glm::min(glm::vec2(box.z, box.w), glm::vec2(pass.state.clip.z, pass.state.clip.w))};
+        pass.state.clip = box;
+        pass.state.clipped = true;
+    }
+    const UiInherited state = pass.state;
+    const UiRect rect = pass.rect;
+    VisitChildren(pass, rt.GetGameObject(), rect, state);
+}
+
+void UiSystem::VisitChildren(UiPass& pass, GameObject& go, const UiRect& rect,
+                             const UiInherited& state) {
+    for (const auto& child : go.Children()) {
+        if (!child->ActiveSelf()) continue;
+        Transform& t = child->GetTransform();
+        if (auto* crt = dynamic_cast<RectTransform*>(&t)) {
+            Visit(pass, *crt, rect, state);
+        } else {
+            // A plain transform between UI objects: its place and scale apply, the rectangle
+            // passes through.
+            UiInherited inner = state;
+            inner.screen = state.screen * UiAffine::LocalOf(t);
+            VisitChildren(pass, *child, rect, inner);
+        }
+    }
+}
+
+void UiSystem::Fill(UiDrawList& list) {
+    if (_canvases.empty()) return;
+    UiPass pass;
+    pass.drawList = &list;
+    RunPass(pass);
+}
+
+void UiSystem::SetFocus(InputField* field) {
+    InputField* old = _focused.Get();
+    if (old == field) return;
+    _focused = field;
+    if (old) old->Unfocused();
+    if (field && _focused.Get() == field) field->Focused();
+}
+
+void UiSystem::SetPressedLook(Selectable* s) {
+    Selectable* old = _look.Get();
+    if (old == s) return;
+    if (old) old->_pressedLook = false;
+    _look = s;
+    if (s) s->_pressedLook = true;
+}
+
+void UiSystem::OnInput() {
+    const InputState& in = Engine::Current().InputData();
+    if (_canvases.empty() && !_pressed && !_focused && !_dragging) {
+        _pointerOverUi = false;
+        if (in.pointerDown) _pressOverUi = false;
+        return;
+    }
+    UiPass pass;
+    pass.raycast = true;
+    pass.pointer = in.pointerPosition;
+    RunPass(pass);
+    _pointerOverUi = pass.hit.graphic != nullptr;
+    Dispatch(pass.hit);
+}
+
+void UiSystem::Dispatch(const UiHit& hit) {
+    const InputState& in = Engine::Current().InputData();
+    const glm::vec2 pos = in.pointerPosition;
+
+    if (in.pointerDown) {
+        _pressOverUi = _pointerOverUi;
+        _pressed = hit.selectable && hit.interactable ? hit.selectable : nullptr;
+        _pressScroller = hit.scroller;
+        _dragging = nullptr;
+        _pressAt = pos;
+        _pressCancelled = false;
+        // The keyboard follows the press: onto the field pressed, or away from any field.
+        SetFocus(dynamic_cast<InputField*>(_pressed.Get()));
+        if (Selectable* s = _pressed.Get())
+            Engine::Current().Guarded(*s, "pointer down", [&] { s->OnPointerDown(pos); });
+    }
+
+    if (in.pointerHeld || in.pointerUp) {
+        Selectable* pressed = _pressed.Get();
+        const bool follows = pressed && !_pressCancelled && pressed->FollowsPointer();
+        ScrollRect* scroller = _pressScroller.Get();
+        if (!_dragging && scroller && !follows && glm::distance(pos, _pressAt) > dragThreshold) {
+            // The press becomes a drag of the list: the widget under it lets go without a click.
+            _dragging = scroller;
+            _pressCancelled = true;
+            scroller->BeginDrag();
+            scroller->Drag(pos - _pressAt);
+        } else if (ScrollRect* d = _dragging.Get()) {
+            if (in.pointerDelta != glm::vec2(0)) d->Drag(in.pointerDelta);
+        } else if (follows && !in.pointerDown && in.pointerDelta != glm::vec2(0)) {
+            Engine::Current().Guarded(*pressed, "pointer move",
+                                      [&] { pressed->OnPointerMove(pos); });
+        }
+    }
+
+    Selectable* pressed = _pressed.Get();
+    const bool over = pressed && hit.selectable == pressed && hit.interactable;
+    SetPressedLook(pressed && !_pressCancelled && over && !in.pointerUp ? pressed : nullptr);
+
+    if (in.pointerUp) {
+        if (pressed && !_pressCancelled)
+            Engine::Current().Guarded(*pressed, "pointer up",
+                                      [&] { pressed->OnPointerUp(pos, over); });
+        if (ScrollRect* d = _dragging.Get()) d->EndDrag();
+        _pressed = nullptr;
+        _dragging = nullptr;
+        _pressScroller = nullptr;
+        SetPressedLook(nullptr);
+    }
+
+    if (in.scrollDelta != 0)
+        if (ScrollRect* s = hit.scroller) s->Scroll(in.scrollDelta);
+
+    if (InputField* field = _focused.Get()) {
+        if (!field->IsActiveAndEnabled() || !field->InteractableInHierarchy())
+            SetFocus(nullptr);
+        else
+            field->TakeKeys(in);
+    }
+}
+
+}  // namespace engine

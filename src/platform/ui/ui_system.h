@@ -1,0 +1,77 @@
+#pragma once
+// The UI service. Each frame, in the input phase, it lays out the live canvases, finds the topmost
+// widget under the pointer and dispatches the pointer: a press goes to the nearest interactable
+// widget above the topmost hit graphic (greyed-out widgets swallow it), a release over the same
+// widget clicks it, a press that travels becomes a drag of the scroll view around it, the wheel
+// scrolls the view under the pointer, and typed keys go to the focused input field. In the render
+// phase it fills the UI draw list. Widgets on inactive objects neither draw nor react.
+//
+//   if (engine::UiSystem::Get().PointerOverUi()) return;  // a tap on a panel is no tap on the
+//   pitch
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/engine.h"
+#include "platform/core/ref.h"
+#include "platform/ui/ui_pass.h"
+
+namespace engine {
+
+class Canvas;
+class InputField;
+class Selectable;
+class ScrollRect;
+class UiDrawList;
+
+class UiSystem : public EngineSystem {
+  public:
+    UiSystem();
+    ~UiSystem() override;
+
+    static UiSystem& Get();
+
+    // The pointer is over a graphic that takes the pointer (this frame).
+    bool PointerOverUi() const { return _pointerOverUi; }
+    // The press now held, or released this frame, began over the UI.
+    bool PressBeganOverUi() const { return _pressOverUi; }
+    // The widget that is held down now, if any.
+    Selectable* PressedWidget() const { return _pressed.Get(); }
+    // The input field that takes the keyboard, if any (game key shortcuts stay quiet meanwhile).
+    InputField* FocusedField() const { return _focused.Get(); }
+    void SetFocus(InputField* field);
+
+    // Screen pixels the pointer travels before a press turns into a drag.
+    float dragThreshold = 12;
+
+    void OnInput() override;
+    // Lays out and draws every live canvas into `list` (the render overlay calls it).
+    void Fill(UiDrawList& list);
+
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+    const std::vector<Canvas*>& Canvases();
+
+  private:
+    void RunPass(UiPass& pass);
+    void Visit(UiPass& pass, RectTransform& rt, const UiRect& parentRect,
+               const UiInherited& inherited);
+    void VisitChildren(UiPass& pass, GameObject& go, const UiRect& rect, const UiInherited& state);
+    void Dispatch(const UiHit& hit);
+    void SetPressedLook(Selectable* s);
+
+    std::vector<Canvas*> _canvases;
+    bool _sorted = true;
+    bool _pointerOverUi = false;
+    bool _pressOverUi = false;
+    Ref<Selectable> _pressed;
+    Ref<Selectable> _look;
+    Ref<ScrollRect> _pressScroller;
+    Ref<ScrollRect> _dragging;
+    Ref<InputField> _focused;
+    glm::vec2 _pressAt{0};
+    bool _pressCancelled = false;
+};
+
+}  // namespace engine
