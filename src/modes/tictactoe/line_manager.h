@@ -42,6 +42,8 @@ class TicTacToeLineManager
     void HideLine();
 
     const std::vector<engine::Ref<engine::Transform>>& LineSeq() const { return _lineSeq; }
+    // The progressive drawing still has points to place.
+    bool IsDrawing() const { return !_finalDrawList.empty(); }
 
     void OnMzEvent(TicTacToeLineManagerEvent e) override;
 
