@@ -6,10 +6,10 @@
 //
 // Both worlds get the same Bullet configuration, the same throws and the same trigger work: the
 // bare step scans the step's manifolds for trigger pairs and sweeps the ball when it moved more
-// than its radius, as ours does; both rays use the precise convex-cast ray test. Run on one core:
+// than its radius, as ours does. The bare ray is Bullet's ordinary closest-hit ray test; ours walks
+// the same broad phase and meets the exact box, sphere and capsule shapes. Run on one core:
 //   taskset -c 2 bench_physics --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
@@ -264,7 +264,6 @@ void BM_BareBulletClosestRay(benchmark::State& state) {
     bool any = false;
     for (auto _ : state) {
         btCollisionWorld::ClosestRayResultCallback cb(kRayFrom, to);
-        cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         level.world.rayTest(kRayFrom, to, cb);
         any = cb.hasHit();
         benchmark::DoNotOptimize(any);

@@ -301,6 +301,47 @@ TEST_F(EngineTest, ARayThroughThePointerHitsATriggerOnlyWhenTriggersAreIncluded)
     EXPECT_FALSE(hit.collider);
 }
 
+TEST_F(EngineTest, RaysMeetEachShapeExactly) {
+    // Unit-ish shapes at z = 5; rays from the origin side, from above, and from inside.
+    harness.GetEngine().BeginBuild();
+    auto& sphere = Object(harness, "Sphere", {0, 0, 5}).AddComponent<SphereCollider>();
+    auto& box = Object(harness, "Box", {3, 0, 5}).AddComponent<BoxCollider>();
+    GameObject& turned = Object(harness, "Turned", {6, 0, 5});
+    turned.GetTransform().SetEulerAngles({0, 45, 0});
+    auto& turnedBox = turned.AddComponent<BoxCollider>();
+    auto& capsule = Object(harness, "Capsule", {9, 0, 5}).AddComponent<engine::CapsuleCollider>();
+    harness.GetEngine().EndBuild();
+    struct Case {
+        glm::vec3 origin, direction;
+        Collider* expected;
+        float distance;
+        glm::vec3 normal;
+    };
+    // Off the turned box's front corner: onto the face that looks towards +x and -z.
+    const float face = 5 + 0.2f - std::sqrt(0.5f);
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 1}, &sphere, 4.5f, {0, 0, -1}},
+        {{0, 3, 5}, {0, -1, 0}, &sphere, 2.5f, {0, 1, 0}},
+        {{3, 0, 0}, {0, 0, 1}, &box, 4.5f, {0, 0, -1}},
+        {{3.4f, 4, 5.4f}, {0, -1, 0}, &box, 3.5f, {0, 1, 0}},
+        {{6.2f, 0, 0}, {0, 0, 1}, &turnedBox, face, glm::normalize(glm::vec3(1, 0, -1))},
+        {{9, 0, 0}, {0, 0, 1}, &capsule, 4.5f, {0, 0, -1}},  // the side
+        {{9, 5, 5}, {0, -1, 0}, &capsule, 4.0f, {0, 1, 0}},  // the top cap
+        {{9, 0.8f, 0}, {0, 0, 1}, &capsule, 4.6f, glm::normalize(glm::vec3(0, 0.3f, -0.4f))},
+        {{0, 0, 5}, {0, 0, 1}, &box, 2.5f, {-1, 0, 0}},  // from inside the sphere
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected->GetGameObject().Name);
+        RaycastHit hit;
+        glm::vec3 dir = c.direction;
+        if (c.origin == glm::vec3(0, 0, 5)) dir = {1, 0, 0};  // out of the sphere towards the box
+        ASSERT_TRUE(Physics::Raycast({c.origin, dir}, hit));
+        EXPECT_EQ(hit.collider.Get(), c.expected);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        EXPECT_NEAR(glm::length(hit.normal - c.normal), 0, 1e-4f);
+    }
+}
+
 TEST_F(EngineTest, ARayHitsABodyAtThePoseOfTheLastStep) {
     Ground(harness);
     Rigidbody& ball = Ball(harness, {0, 3, 0});

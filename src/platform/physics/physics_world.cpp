@@ -1,6 +1,5 @@
 #include "platform/physics/physics_world.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -9,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/core/game_object.h"
@@ -125,6 +125,15 @@ class LocalChain {
     std::vector<Link> _links;
 };
 
+// The exact shape, for ray casts: Bullet's convex ray tests err by millimetres near margins.
+struct RayShape {
+    ColliderShape kind = ColliderShape::Box;
+    glm::vec3 half{0.5f};  // box half extents
+    float radius = 0.5f;
+    float halfLength = 0;  // capsule: half the distance between the cap centres
+    int axis = 1;
+};
+
 struct BodySlot;
 
 struct ColliderSlot {
@@ -144,6 +153,7 @@ struct ColliderSlot {
     LocalChain chain;          // what `pose` was composed from
     btTransform offset;        // the collider's frame in its body's frame
     float innerRadius = 0.0f;  // the smallest half extent of the shape
+    RayShape rayShape;
 };
 
 struct BodySlot {
@@ -179,6 +189,7 @@ struct BodySlot {
 using detail::BodySlot;
 using detail::ColliderSlot;
 using detail::Pose;
+using detail::RayShape;
 using detail::ShapeKey;
 using detail::WorldPose;
 
@@ -230,7 +241,9 @@ btTransform FrameOf(const Pose& pose, const glm::vec3& center) {
                        ToBt(pose.position + pose.rotation * (pose.scale * center)));
 }
 
-std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& k, float& innerRadius) {
+std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& k, float& innerRadius,
+                                             RayShape& exact) {
+    exact.kind = k.kind;
     const glm::vec3 s = glm::abs(k.scale);
     constexpr float kMin = 1e-4f;
     switch (k.kind) {
@@ -241,11 +254,13 @@ std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& k, float& innerRadi
             // Bullet keeps the margin inside the box; thin boxes need a thinner one.
             box->setMargin(std::min(btScalar(0.04), btScalar(smallest * 0.5f)));
             innerRadius = smallest;
+            exact.half = half;
             return box;
         }
         case ColliderShape::Sphere: {
             const float r = std::max(std::abs(k.dimensions.x) * std::max({s.x, s.y, s.z}), kMin);
             innerRadius = r;
+            exact.radius = r;
             return std::make_unique<btSphereShape>(r);
         }
         case ColliderShape::Capsule: {
@@ -254,6 +269,9 @@ std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& k, float& innerRadi
             const float r = std::max(std::abs(k.dimensions.x) * across, kMin);
             const float h = std::max(std::abs(k.dimensions.y) * s[axis], 2 * r);
             innerRadius = r;
+            exact.radius = r;
+            exact.halfLength = h / 2 - r;
+            exact.axis = axis;
             if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h - 2 * r);
             if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h - 2 * r);
             return std::make_unique<btCapsuleShape>(r, h - 2 * r);
@@ -262,24 +280,136 @@ std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& k, float& innerRadi
     return nullptr;
 }
 
-// Ray test that filters by layer and trigger flag before the narrow phase and remembers which
-// child of a compound body was hit.
-struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-    RayCallback(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
-        : ClosestRayResultCallback(from, to), layerMask(mask), hitTriggers(triggers) {
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+// Nearest entry of a ray (origin o, unit direction d, both in the shape's frame) into the shape:
+// the distance, or a negative value for a miss. Rays that start inside a shape do not hit it.
+float RayEnter(const RayShape& shape, const glm::vec3& o, const glm::vec3& d, glm::vec3& normal) {
+    switch (shape.kind) {
+        case ColliderShape::Box: {
+            float enter = -std::numeric_limits<float>::infinity();
+            float leave = std::numeric_limits<float>::infinity();
+            int face = -1;
+            float side = 0;
+            for (int a = 0; a < 3; ++a) {
+                const float h = shape.half[a];
+                if (std::abs(d[a]) < 1e-12f) {
+                    if (std::abs(o[a]) > h) return -1;
+                    continue;
+                }
+                float t0 = (-h - o[a]) / d[a], t1 = (h - o[a]) / d[a];
+                float s = -1;  // entering through the -h face
+                if (t0 > t1) {
+                    std::swap(t0, t1);
+                    s = 1;
+                }
+                if (t0 > enter) {
+                    enter = t0;
+                    face = a;
+                    side = s;
+                }
+                leave = std::min(leave, t1);
+                if (enter > leave) return -1;
+            }
+            if (face < 0 || enter < 0) return -1;
+            normal = glm::vec3(0.0f);
+            normal[face] = side;
+            return enter;
+        }
+        case ColliderShape::Sphere: {
+            const float b = glm::dot(o, d);
+            const float c = glm::dot(o, o) - shape.radius * shape.radius;
+            const float disc = b * b - c;
+            if (c < 0 || disc < 0) return -1;
+            const float t = -b - std::sqrt(disc);
+            if (t < 0) return -1;
+            normal = (o + t * d) / shape.radius;
+            return t;
+        }
+        case ColliderShape::Capsule: {
+            const int a = shape.axis;
+            const float r = shape.radius, hl = shape.halfLength;
+            auto inside = [&](const glm::vec3& p) {
+                glm::vec3 q = p;
+                q[a] -= std::clamp(p[a], -hl, hl);
+                return glm::dot(q, q) < r * r;
+            };
+            if (inside(o)) return -1;
+            float best = -1;
+            // The side: an infinite cylinder, kept between the caps.
+            glm::vec3 o2 = o, d2 = d;
+            o2[a] = 0;
+            d2[a] = 0;
+            const float A = glm::dot(d2, d2);
+            if (A > 1e-12f) {
+                const float B = glm::dot(o2, d2), C = glm::dot(o2, o2) - r * r;
+                const float disc = B * B - A * C;
+                if (disc >= 0) {
+                    const float t = (-B - std::sqrt(disc)) / A;
+                    if (t >= 0 && std::abs(o[a] + t * d[a]) <= hl) {
+                        best = t;
+                        normal = (o2 + t * d2) / r;
+                    }
+                }
+            }
+            // The caps: half spheres at both ends.
+            for (const float end : {-hl, hl}) {
+                glm::vec3 oc = o;
+                oc[a] -= end;
+                const float b = glm::dot(oc, d);
+                const float disc = b * b - (glm::dot(oc, oc) - r * r);
+                if (disc < 0) continue;
+                const float t = -b - std::sqrt(disc);
+                const glm::vec3 p = oc + t * d;
+                if (t < 0 || (end > 0 ? p[a] < 0 : p[a] > 0)) continue;
+                if (best < 0 || t < best) {
+                    best = t;
+                    normal = p / r;
+                }
+            }
+            return best;
+        }
     }
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return -1;
+}
+
+// Walks the broad phase along the ray, filters by layer and trigger flag and tests the exact
+// shapes of the candidates, children of a body's compound included.
+struct RayVisitor : btBroadphaseRayCallback {
+    RayVisitor(const btVector3& from, const btVector3& to, LayerMask mask, bool triggers)
+        : origin(from), layerMask(mask), hitTriggers(triggers) {
+        direction = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] =
+                direction[i] == 0 ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / direction[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = best = direction.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return PassesQuery(SlotOf(o, 0), layerMask, hitTriggers);
+        if (o->getUserIndex() == kColliderObject) {
+            Test(static_cast<ColliderSlot*>(o->getUserPointer()), o->getWorldTransform());
+        } else if (o->getUserIndex() == kBodyObject) {
+            const auto* b = static_cast<const BodySlot*>(o->getUserPointer());
+            for (ColliderSlot* s : b->solids) Test(s, o->getWorldTransform() * s->offset);
+        }
+        return true;
     }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
-        childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
-        return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
+    void Test(ColliderSlot* s, const btTransform& frame) {
+        if (!PassesQuery(s, layerMask, hitTriggers)) return;
+        const btVector3 lo = frame.invXform(origin);
+        const btVector3 ld = direction * frame.getBasis();
+        glm::vec3 n;
+        const float t = RayEnter(s->rayShape, ToGlm(lo), ToGlm(ld), n);
+        if (t < 0 || t > best) return;
+        best = t;
+        hit = s;
+        normal = frame.getBasis() * ToBt(n);
     }
+    btVector3 origin, direction, normal{0, 0, 0};
     LayerMask layerMask;
     bool hitTriggers;
-    int childIndex = -1;
+    btScalar best;
+    ColliderSlot* hit = nullptr;
 };
 
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
@@ -603,7 +733,7 @@ struct PhysicsWorld::Impl {
                     auto old = std::move(s.shape);
                     if (reshape) {
                         s.key = key;
-                        s.shape = BuildShape(key, s.innerRadius);
+                        s.shape = BuildShape(key, s.innerRadius, s.rayShape);
                     } else {
                         s.shape = std::move(old);
                     }
@@ -631,7 +761,7 @@ struct PhysicsWorld::Impl {
             if (reshape) {
                 old = std::move(s.shape);
                 s.key = key;
-                s.shape = BuildShape(key, s.innerRadius);
+                s.shape = BuildShape(key, s.innerRadius, s.rayShape);
                 s.object->setCollisionShape(s.shape.get());
             }
             if (retrigger) {
@@ -835,7 +965,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     c._slot = &s;
     const Pose pose = WorldPose(c.GetTransform());
     s.key = KeyOf(pose.scale, c.Shape(), c.Dimensions());
-    s.shape = BuildShape(s.key, s.innerRadius);
+    s.shape = BuildShape(s.key, s.innerRadius, s.rayShape);
     s.center = c.center;
     s.trigger = c.isTrigger;
     s.friction = c.friction;
@@ -1044,16 +1174,13 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
     const float reach = std::min(maxDistance, tFar + 0.01f);
     const btVector3 from = ToBt(ray.origin);
     const btVector3 to = ToBt(ray.origin + dir * reach);
-    RayCallback cb(from, to, layerMask, hitTriggers);
-    _impl->world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return false;
-    ColliderSlot* s = SlotOf(cb.m_collisionObject, cb.childIndex);
-    if (!s) return false;
-    hit.collider = Ref<Collider>(s->collider);
-    hit.distance = cb.m_closestHitFraction * reach;
+    RayVisitor visitor(from, to, layerMask, hitTriggers);
+    _impl->broadphase.rayTest(from, to, visitor);
+    if (!visitor.hit) return false;
+    hit.collider = Ref<Collider>(visitor.hit->collider);
+    hit.distance = visitor.best;
     hit.point = ray.origin + dir * hit.distance;
-    const btVector3 n = cb.m_hitNormalWorld;
-    hit.normal = n.length2() > 0 ? glm::normalize(ToGlm(n)) : glm::vec3(0.0f);
+    hit.normal = glm::normalize(ToGlm(visitor.normal));
     return true;
 }
 
