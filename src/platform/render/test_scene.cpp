@@ -6,18 +6,21 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/core/screen.h"
 #include "platform/core/transform.h"
 #include "platform/render/directional_light.h"
-#include "platform/render/font_atlas.h"
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/outline.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/procedural_textures.h"
-#include "platform/render/render_system.h"
 #include "platform/render/text_mesh_3d.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/sprites.h"
+#include "platform/ui/text.h"
 
 namespace engine {
 
@@ -25,99 +28,56 @@ namespace {
 
 using L = RenderTestLayout;
 
-// Screen text through the font atlas: one quad per glyph, baseline at `pen`.
-void AddText(UiDrawList& list, const FontAtlas& font, std::string_view text, glm::vec2 pen,
-             float pixelHeight, const glm::vec4& color) {
-    const float scale = pixelHeight / font.LineHeight();
-    const Texture* atlas = font.GetTexture().get();
-    for (std::size_t i = 0; i < text.size();) {
-        const Glyph& g = font.Find(FontAtlas::NextCodePoint(text, i));
-        if (g.boxMax.x > g.boxMin.x) {
-            UiQuad q;
-            const glm::vec2 a = pen + g.boxMin * scale, b = pen + g.boxMax * scale;
-            q.corners[0] = {a.x, a.y};
-            q.corners[1] = {b.x, a.y};
-            q.corners[2] = {b.x, b.y};
-            q.corners[3] = {a.x, b.y};
-            q.uv[0] = {g.uvMin.x, g.uvMax.y};
-            q.uv[1] = {g.uvMax.x, g.uvMax.y};
-            q.uv[2] = {g.uvMax.x, g.uvMin.y};
-            q.uv[3] = {g.uvMin.x, g.uvMin.y};
-            q.color = color;
-            q.texture = atlas;
-            list.Add(q);
-        }
-        pen.x += g.advance * scale;
-    }
+// A rectangle spanning `frac` of its parent (fractions of the screen on the canvas).
+RectTransform& Span(GameObject& parent, const char* name, const glm::vec4& frac,
+                    glm::vec2 offset = glm::vec2(0)) {
+    RectTransform& rt = RectTransform::CreateChild(parent, name);
+    rt.Set({frac.x, frac.y}, {frac.z, frac.w}, {0.5f, 0.5f}, offset, {0, 0});
+    return rt;
 }
 
-// Text centred in a box, as large as fits its height and width.
-void AddCentredText(UiDrawList& list, const FontAtlas& font, std::string_view text, glm::vec4 box,
-                    const glm::vec4& color, const glm::vec4& shadow) {
-    const float boxW = box.z - box.x, boxH = box.w - box.y;
-    float px = boxH;
-    const float width = font.MeasureWidth(text) * px / font.LineHeight();
-    if (width > boxW) px *= boxW / width;
-    const float w = font.MeasureWidth(text) * px / font.LineHeight();
-    const float scale = px / font.LineHeight();
-    const float capHeight = font.Ascent() * scale * 0.72f;
-    const glm::vec2 pen{box.x + (boxW - w) * 0.5f, box.y + (boxH - capHeight) * 0.5f};
-    if (shadow.a > 0)
-        AddText(list, font, text, pen + glm::vec2(px * 0.04f, -px * 0.05f), px, shadow);
-    AddText(list, font, text, pen, px, color);
+// The screen layer, built from the UI widgets: a title, a framed picture and a button.
+void BuildOverlay(Scene& scene) {
+    GameObject& canvasObject = scene.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+
+    for (int layer = 0; layer < 2; ++layer) {
+        const bool shadow = layer == 0;
+        RectTransform& rt = Span(canvasObject, shadow ? "TitleShadow" : "Title", L::titleRect,
+                                 shadow ? glm::vec2(5, -7) : glm::vec2(0));
+        auto& title = rt.GetGameObject().AddComponent<Text>("MZ FOOTBALL");
+        title.bold = true;
+        title.fontSize = 150;
+        title.bestFit = true;
+        title.color = shadow ? glm::vec4(0.05f, 0.12f, 0.25f, 0.5f) : L::titleColor;
+    }
+
+    const glm::vec4 img = L::imageRect;
+    const float pad = 0.012f;
+    auto& frame = Span(canvasObject, "PictureFrame",
+                       {img.x - pad, img.y - pad * 0.5625f, img.z + pad, img.w + pad * 0.5625f})
+                      .GetGameObject()
+                      .AddComponent<Image>();
+    frame.SetSprite(Sprites::RoundedPanel(), Sprites::PanelBorder());
+    frame.borderScale = 0.4f;
+    auto& picture = Span(canvasObject, "Picture", img).GetGameObject().AddComponent<Image>();
+    picture.sprite = ProceduralTextures::BallPattern(128, 64);
+
+    const glm::vec4 b = L::buttonRect;
+    RectTransform& buttonRect = Span(canvasObject, "PlayButton", b);
+    GameObject& buttonObject = buttonRect.GetGameObject();
+    auto& face = buttonObject.AddComponent<Image>();
+    face.SetSprite(Sprites::Pill(), Sprites::PillBorder());
+    face.borderScale = (b.w - b.y) * 1920.0f * 0.5f / Sprites::kPillRadius;
+    face.color = L::buttonColor;
+    buttonObject.AddComponent<Button>();
+    RectTransform& labelRect = RectTransform::CreateChild(buttonObject, "Label");
+    labelRect.Stretch(0);
+    auto& label = labelRect.GetGameObject().AddComponent<Text>("PLAY");
+    label.bold = true;
+    label.fontSize = 72;
+    label.color = {1, 1, 1, 1};
 }
-
-glm::vec4 ToPixels(const glm::vec4& frac, glm::vec2 screen) {
-    return {frac.x * screen.x, frac.y * screen.y, frac.z * screen.x, frac.w * screen.y};
-}
-
-// The screen layer of the test scene: title, an image and a button, drawn over the 3D pass.
-class RenderTestOverlay : public Component {
-  protected:
-    void OnEnable() override {
-        _badge = ProceduralTextures::BallPattern(128, 64);
-        Engine::Current().GetSystem<RenderSystem>().AddOverlay(
-            this, [this](UiDrawList& list) { Fill(list); });
-    }
-    void OnDisable() override {
-        if (Engine::HasCurrent()) Engine::Current().GetSystem<RenderSystem>().RemoveOverlay(this);
-    }
-
-  private:
-    void Fill(UiDrawList& list) {
-        const glm::vec2 screen = Screen::Size();
-        const FontAtlas* font = FontAtlas::Default().get();
-
-        // Title.
-        const glm::vec4 title = ToPixels(L::titleRect, screen);
-        if (font)
-            AddCentredText(list, *font, "MZ FOOTBALL", title, L::titleColor,
-                           {0.05f, 0.12f, 0.25f, 0.55f});
-
-        // Image: a framed picture of the ball.
-        const glm::vec4 img = ToPixels(L::imageRect, screen);
-        const float frame = screen.x * 0.008f;
-        list.AddRect({img.x - frame, img.y - frame}, {img.z + frame, img.w + frame},
-                     {1, 1, 1, 0.95f});
-        list.AddRect({img.x, img.y}, {img.z, img.w}, {1, 1, 1, 1}, _badge.get());
-
-        // Button: shadow, rim, face, label.
-        const glm::vec4 b = ToPixels(L::buttonRect, screen);
-        const float rim = screen.x * 0.008f;
-        list.AddRect({b.x + rim, b.y - rim * 1.5f}, {b.z + rim, b.w - rim * 1.5f},
-                     {0, 0, 0, 0.25f});
-        list.AddRect({b.x - rim, b.y - rim}, {b.z + rim, b.w + rim}, {0.75f, 0.32f, 0.05f, 1});
-        list.AddRect({b.x, b.y}, {b.z, b.w}, L::buttonColor);
-        list.AddRect({b.x, (b.y + b.w) * 0.5f}, {b.z, b.w}, {1, 1, 1, 0.12f});
-        if (font) {
-            const float padX = (b.z - b.x) * 0.3f, padY = (b.w - b.y) * 0.22f;
-            AddCentredText(list, *font, "PLAY", {b.x + padX, b.y + padY, b.z - padX, b.w - padY},
-                           {1, 1, 1, 1}, {0, 0, 0, 0});
-        }
-    }
-
-    TexturePtr _badge;
-};
 
 GameObject& Shape(Scene& scene, const char* name, PrimitiveType type, glm::vec3 at, glm::vec3 scale,
                   MaterialPtr material, glm::vec3 euler = glm::vec3(0)) {
@@ -245,7 +205,7 @@ void BuildRenderTestScene(Scene& scene) {
         text.color = {1, 1, 1, 1};
     }
 
-    scene.CreateObject("Overlay").AddComponent<RenderTestOverlay>();
+    BuildOverlay(scene);
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // A small scene that exercises the renderer: a striped pitch, a ball, a cube, a ring, a 3D text,
-// a winning line, an outlined tile, a footballer, camera and sun, and a screen overlay with a title
-// text, a button and an image. Screenshots and their tests look at it.
+// a winning line, an outlined tile, two footballers, confetti, camera and sun, and a UI canvas with
+// a title text, a framed picture and a button. Screenshots and their tests look at it.
 
 #include <glm/glm.hpp>
 
