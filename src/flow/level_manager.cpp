@@ -1,0 +1,155 @@
+#include "flow/level_manager.h"
+
+#include "flow/constants.h"
+#include "flow/game_manager.h"
+#include "framework/register_event.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "ui/gameplay_ui_manager.h"
+#include "ui/home_button.h"
+#include "ui/leaderboard_button.h"
+#include "ui/next_button.h"
+#include "ui/play_button.h"
+#include "ui/restart_button.h"
+#include "ui/ui_manager.h"
+#include "util/utilities.h"
+
+using namespace Mazlo::Tools::Events;
+
+namespace {
+
+// A level scene needs both UI managers; without one the step is skipped with an error line
+// instead of failing on a missing object.
+MzUIManager* RequireUIManager(const char* step) {
+    MzUIManager* ui = MzUIManager::Instance();
+    if (!ui)
+        engine::Log::Error("MzLevelManager couldn't {} because the scene \"{}\" has no MzUIManager",
+                           step, engine::SceneManager::ActiveSceneName());
+    return ui;
+}
+
+MzGameplayUIManager* RequireGameplayUIManager(const char* panel) {
+    MzGameplayUIManager* ui = MzGameplayUIManager::Instance();
+    if (!ui)
+        engine::Log::Error(
+            "MzLevelManager couldn't show the {} panel because the scene \"{}\" has no "
+            "MzGameplayUIManager",
+            panel, engine::SceneManager::ActiveSceneName());
+    return ui;
+}
+
+}  // namespace
+
+void MzLevelManager::OnCreate() {
+    MzSingleton::OnCreate();
+    LevelAttempt = 1;
+}
+
+void MzLevelManager::OnStart() {
+    MzSingleton::OnStart();
+    StartRoutine(LoadLevelRoutine(nullptr));
+}
+
+void MzLevelManager::OnEnable() {
+    MzEventStartListening<MzUIButtonEvent>(this);
+}
+
+void MzLevelManager::OnDisable() {
+    MzEventStopListening<MzUIButtonEvent>(this);
+}
+
+engine::Routine MzLevelManager::LoadLevelRoutine(std::function<void()> callback) {
+    if (MzUIManager* ui = MzUIManager::Instance()) ui->FadeIn(true);
+    SetAndPublish(MzLevelState::Start);
+    co_await *MzUtilities::GetWaitForSeconds(levelLoadDelay);
+    SetAndPublish(MzLevelState::Load);
+    if (MzUIManager* ui = MzUIManager::Instance()) ui->FadeOut(false);
+    if (callback) callback();
+    if (nonRepeatableHomeScreen && _homeScreenShown) StartLevel();
+}
+
+void MzLevelManager::LoadLevel(std::function<void()> callback) {
+    StartRoutine(LoadLevelRoutine(std::move(callback)));
+}
+
+void MzLevelManager::StartLevel() {
+    if (MzUIManager* ui = MzUIManager::Instance()) ui->EnableMainMenu(false);
+    SetAndPublish(MzLevelState::Progress);
+}
+
+void MzLevelManager::SetLevelState(MzLevelState levelState) {
+    SetAndPublish(levelState);
+}
+
+void MzLevelManager::SetAndPublish(MzLevelState state) {
+    LevelState = state;
+    MzLevelStateEvent::Trigger(state);
+}
+
+bool MzLevelManager::EndLevel() {
+    if (LevelState == MzLevelState::End) return false;
+    SetAndPublish(MzLevelState::End);
+    return true;
+}
+
+void MzLevelManager::LevelComplete() {
+    if (!EndLevel()) return;
+    StartRoutine(LevelCompleteRoutine());
+    onLevelComplete.Invoke();
+}
+
+void MzLevelManager::LevelFailed() {
+    if (!EndLevel()) return;
+    StartRoutine(LevelFailedRoutine());
+    onLevelFailed.Invoke();
+}
+
+void MzLevelManager::LevelDraw() {
+    if (!EndLevel()) return;
+    StartRoutine(LevelDrawRoutine());
+    onLevelDraw.Invoke();
+}
+
+engine::Routine MzLevelManager::LevelCompleteRoutine() {
+    co_await *MzUtilities::GetWaitForSeconds(levelCompleteDelay);
+    MzGameManager::SetWinCount(MzGameManager::WinCount() + 1);
+    MzGameManager::SetPoints(MzGameManager::Points() + PointsOnLevelCompletion);
+    if (MzGameManager::Instance()->HasLeaderboard) {
+        if (UploadLeaderboardEntry)
+            UploadLeaderboardEntry(MzGameManager::WinCount());
+        else
+            engine::Log::Error(
+                "The game has a leaderboard but no leaderboard client takes the won level");
+    }
+    if (auto* ui = RequireGameplayUIManager("level-complete")) ui->EnableLevelComplete(true);
+}
+
+engine::Routine MzLevelManager::LevelFailedRoutine() {
+    co_await *MzUtilities::GetWaitForSeconds(levelFailedDelay);
+    if (auto* ui = RequireGameplayUIManager("level-failed")) ui->EnableLevelFailed(true);
+    AddLevelAttempt();
+}
+
+engine::Routine MzLevelManager::LevelDrawRoutine() {
+    co_await *MzUtilities::GetWaitForSeconds(levelFailedDelay);
+    if (auto* ui = RequireGameplayUIManager("draw")) ui->EnableLevelDraw(true);
+    AddLevelAttempt();
+}
+
+void MzLevelManager::OnMzEvent(MzUIButtonEvent e) {
+    MzUIButton* button = e.ButtonType.Get();
+    if (!button) return;
+    if (dynamic_cast<MzPlayButton*>(button)) {
+        if (nonRepeatableHomeScreen) _homeScreenShown = true;
+        StartLevel();
+    } else if (dynamic_cast<MzNextButton*>(button)) {
+        if (auto* ui = RequireUIManager("cover the screen for the next level")) ui->FadeIn(false);
+        LevelAttempt = 1;
+    } else if (dynamic_cast<MzRestartButton*>(button) || dynamic_cast<MzHomeButton*>(button)) {
+        if (auto* ui = RequireUIManager("cover the screen")) ui->FadeIn(false);
+    } else if (auto* leaderboard = dynamic_cast<MzLeaderboardButton*>(button)) {
+        if (auto* ui = RequireUIManager("switch the leaderboard"))
+            ui->EnableLeaderboard(leaderboard->ActivationType() ==
+                                  MzConstants::Enums::ActivationType::Enable);
+    }
+}

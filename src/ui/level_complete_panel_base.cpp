@@ -1,0 +1,35 @@
+#include "ui/level_complete_panel_base.h"
+
+#include "framework/register_event.h"
+#include "ui/home_button.h"
+#include "ui/next_button.h"
+#include "ui/restart_button.h"
+
+using namespace Mazlo::Tools::Events;
+
+void MzLevelCompletePanelBase::OnEnable() {
+    onPanelEnable.Invoke();
+    MzEventStartListening<MzUIButtonEvent>(this);
+    _onNextButtonPressed.Add(this, &MzLevelCompletePanelBase::NextButtonPressed);
+    _onRestartButtonPressed.Add(this, &MzLevelCompletePanelBase::RestartButtonPressed);
+    _onHomeButtonPressed.Add(this, &MzLevelCompletePanelBase::HomeButtonPressed);
+}
+
+void MzLevelCompletePanelBase::OnDisable() {
+    onPanelDisable.Invoke();
+    MzEventStopListening<MzUIButtonEvent>(this);
+    _onNextButtonPressed.Remove(this, &MzLevelCompletePanelBase::NextButtonPressed);
+    _onRestartButtonPressed.Remove(this, &MzLevelCompletePanelBase::RestartButtonPressed);
+    _onHomeButtonPressed.Remove(this, &MzLevelCompletePanelBase::HomeButtonPressed);
+}
+
+void MzLevelCompletePanelBase::OnMzEvent(MzUIButtonEvent e) {
+    MzUIButton* button = e.ButtonType.Get();
+    if (!button) return;
+    if (dynamic_cast<MzNextButton*>(button))
+        _onNextButtonPressed.Invoke();
+    else if (dynamic_cast<MzRestartButton*>(button))
+        _onRestartButtonPressed.Invoke();
+    else if (dynamic_cast<MzHomeButton*>(button))
+        _onHomeButtonPressed.Invoke();
+}
