@@ -1,10 +1,22 @@
 #include "content/game_content.h"
 
+#include "content/level_shell.h"
+#include "content/level_table.h"
+#include "content/loading_scene.h"
+#include "content/splash_scene.h"
+#include "flow/constants.h"
+
 namespace content {
 
 void RegisterGameScenes(engine::Engine& engine) {
-    // The boot scene; the game flow fills it.
-    engine.RegisterScene(kFirstScene, [](engine::Scene&) {});
+    engine.RegisterScene(kFirstScene, &BuildSplashScene);
+    engine.RegisterScene(std::string(MzConstants::Scenes::Loading), &BuildLoadingScene);
+    for (const LevelEntry& level : LevelTable()) {
+        engine.RegisterScene(LevelSceneName(level.scene), [&level](engine::Scene& scene) {
+            LevelShell shell = BuildLevelShell(scene, level);
+            if (level.buildGameplay) level.buildGameplay(shell, level);
+        });
+    }
 }
 
 }  // namespace content

@@ -1,0 +1,14 @@
+#include "content/interactable_when.h"
+
+#include "platform/core/game_object.h"
+#include "ui/ui_button.h"
+
+namespace content {
+
+void InteractableWhen::OnStart() {
+    if (!condition) return;
+    if (auto* button = GetGameObject().GetComponent<MzUIButton>())
+        button->ActivateButton(condition());
+}
+
+}  // namespace content

@@ -1,0 +1,390 @@
+#include "content/level_shell.h"
+
+#include <memory>
+
+#include "content/interactable_when.h"
+#include "content/sound_switch.h"
+#include "content/ui_kit.h"
+#include "flow/game_manager.h"
+#include "flow/global_time_manager.h"
+#include "flow/level_manager.h"
+#include "platform/core/camera.h"
+#include "platform/core/scene.h"
+#include "platform/render/directional_light.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/sprites.h"
+#include "ui/do_scale.h"
+#include "ui/fade_panel.h"
+#include "ui/gameplay_ui_manager.h"
+#include "ui/home_button.h"
+#include "ui/leaderboard_button.h"
+#include "ui/level_complete_panel.h"
+#include "ui/level_failed_panel.h"
+#include "ui/level_info.h"
+#include "ui/main_menu.h"
+#include "ui/next_button.h"
+#include "ui/play_button.h"
+#include "ui/points.h"
+#include "ui/points_on_level_completion.h"
+#include "ui/privacy_policy_button.h"
+#include "ui/restart_button.h"
+#include "ui/ui_manager.h"
+
+namespace content {
+
+namespace P = ui::Palette;
+
+void GoToNextLevel() {
+    MzGameManager::SetCurrentLevel(MzGameManager::CurrentLevel() + 1);
+    MzGameManager::SetLevelNumber(MzGameManager::LevelNumber() + 1);
+    MzGameManager::Instance()->LoadLevel();
+}
+
+void ReplayLevel() {
+    MzGameManager::Restart();
+}
+
+void GoHome() {
+    // Back to the home screen: the next load waits for Play again.
+    MzLevelManager::ResetHomeScreenShown();
+    MzGameManager::Restart();
+}
+
+namespace {
+
+constexpr glm::vec2 kCardSize{880, 1100};
+constexpr glm::vec2 kWideButton{600, 170};
+constexpr glm::vec2 kSmallButton{300, 130};
+
+void BuildWorld(engine::Scene& scene, const LevelShellOptions& options, LevelShell& shell) {
+    if (options.buildCamera) {
+        auto& go = scene.CreateObject("Main Camera");
+        go.Tag = "MainCamera";
+        go.GetTransform().SetPosition({0, 5.2f, -12.5f});
+        go.GetTransform().LookAt({0, 1.6f, 2.5f});
+        shell.camera = &go.AddComponent<engine::Camera>();
+        shell.camera->backgroundColor = {0.42f, 0.75f, 0.98f, 1};
+    }
+    if (options.buildLight) {
+        auto& go = scene.CreateObject("Directional Light");
+        go.GetTransform().SetEulerAngles({50, -30, 0});
+        shell.light = &go.AddComponent<engine::DirectionalLight>();
+    }
+    shell.world = &scene.CreateObject("World");
+    shell.timeManager =
+        &scene.CreateObject("GlobalTimeManager").AddComponent<MzGlobalTimeManager>();
+
+    auto& levelObject = scene.CreateObject("LevelManager");
+    shell.levelManager = options.addLevelManager ? &options.addLevelManager(levelObject)
+                                                 : &levelObject.AddComponent<MzLevelManager>();
+    shell.levelManager->nonRepeatableHomeScreen = options.nonRepeatableHomeScreen;
+}
+
+void BuildHud(engine::GameObject& canvas, LevelShell& shell) {
+    auto& hud = ui::Stretched(canvas, "HUD").GetGameObject();
+    shell.hud = &hud;
+
+    auto& pointsPill = ui::Rect(hud, "Points", {0, 1}, {210, -110}, {340, 112}).GetGameObject();
+    ui::Pill(pointsPill, {0.02f, 0.06f, 0.2f, 0.35f}, 112).raycastTarget = false;
+    ui::Icon(ui::Rect(pointsPill, "Coin", {0, 0.5f}, {58, 0}, {96, 96}).GetGameObject(),
+             engine::Sprites::Coin());
+    ui::LabelStyle pointsStyle;
+    pointsStyle.size = 64;
+    pointsStyle.shadow = {0, -4};
+    auto& pointsLabel =
+        ui::Rect(pointsPill, "Value", {0.5f, 0.5f}, {50, 0}, {220, 100}).GetGameObject();
+    engine::Text& pointsText = ui::Label(pointsLabel, "0", pointsStyle);
+    shell.points = &pointsLabel.AddComponent<MzPoints>();
+    shell.points->text = &pointsText;
+
+    auto& levelPill = ui::Rect(hud, "Level", {0.5f, 1}, {0, -110}, {380, 112}).GetGameObject();
+    ui::Pill(levelPill, {0.02f, 0.06f, 0.2f, 0.35f}, 112).raycastTarget = false;
+    ui::LabelStyle levelStyle;
+    levelStyle.size = 60;
+    levelStyle.shadow = {0, -4};
+    engine::Text& levelText =
+        ui::Label(ui::Stretched(levelPill, "Value", 14).GetGameObject(), "LEVEL", levelStyle);
+    shell.levelInfo = &levelPill.AddComponent<MzLevelInfo>();
+    shell.levelInfo->levelTxt = &levelText;
+    shell.levelInfo->prefix = "LEVEL ";
+}
+
+engine::GameObject& RoundMenuButton(engine::GameObject& parent, const std::string& name, float x,
+                                    const glm::vec4& color, const std::string& caption) {
+    ui::ButtonStyle style;
+    style.color = color;
+    style.round = true;
+    style.depth = 12;
+    engine::GameObject& button =
+        ui::ButtonObject(parent, name, {0.5f, 0.13f}, {x, 0}, {172, 172}, "", style);
+    ui::LabelStyle captionStyle;
+    captionStyle.size = 38;
+    captionStyle.shadow = {0, -3};
+    ui::Label(parent, name + "Caption", {0.5f, 0.13f}, {x, -130}, {240, 60}, caption, captionStyle);
+    return button;
+}
+
+engine::Image& ButtonIcon(engine::GameObject& button, const engine::TexturePtr& sprite,
+                          float size = 96) {
+    engine::GameObject& face = *button.FindChild("Face");
+    return ui::Icon(ui::Rect(face, "Icon", {0.5f, 0.5f}, {0, 0}, {size, size}).GetGameObject(),
+                    sprite);
+}
+
+void BuildMainMenu(engine::GameObject& canvas, const LevelShellOptions& options,
+                   LevelShell& shell) {
+    auto& menuObject = ui::Stretched(canvas, "MainMenu").GetGameObject();
+    shell.mainMenu = &menuObject.AddComponent<MzMainMenu>();
+    ui::Gradient(menuObject, "Backdrop", {0.02f, 0.06f, 0.2f, 0.05f}, {0.02f, 0.06f, 0.2f, 0.6f})
+        .raycastTarget = false;
+
+    ui::Icon(ui::Rect(menuObject, "Ball", {0.5f, 0.8f}, {0, 0}, {250, 250}).GetGameObject(),
+             ui::FootballIcon());
+    ui::LabelStyle mzStyle;
+    mzStyle.size = 250;
+    mzStyle.color = P::Gold;
+    mzStyle.shadow = {0, -14};
+    ui::Label(menuObject, "TitleTop", {0.5f, 0.665f}, {0, 0}, {1000, 260}, "MZ", mzStyle);
+    ui::LabelStyle footballStyle;
+    footballStyle.size = 150;
+    footballStyle.shadow = {0, -10};
+    const std::string title =
+        options.title.rfind("MZ ", 0) == 0 ? options.title.substr(3) : options.title;
+    ui::Label(menuObject, "Title", {0.5f, 0.585f}, {0, 0}, {1000, 170}, title, footballStyle);
+    ui::LabelStyle taglineStyle;
+    taglineStyle.size = 52;
+    taglineStyle.bold = false;
+    taglineStyle.shadow = {0, -4};
+    ui::Label(menuObject, "Tagline", {0.5f, 0.53f}, {0, 0}, {960, 80}, options.tagline,
+              taglineStyle);
+
+    ui::ButtonStyle playStyle;
+    playStyle.color = P::Green;
+    playStyle.captionSize = 118;
+    playStyle.depth = 22;
+    ui::AddButton<MzPlayButton>(menuObject, "PlayButton", {0.5f, 0.36f}, {0, 0}, {620, 230}, "PLAY",
+                                playStyle);
+
+    engine::GameObject& ranking =
+        RoundMenuButton(menuObject, "LeaderboardButton", -345, P::Purple, "RANKING");
+    ButtonIcon(ranking, engine::Sprites::RankMedal(1), 104);
+    ranking.AddComponent<MzLeaderboardButton>().activationType =
+        MzConstants::Enums::ActivationType::Enable;
+    // Grey until the game has a leaderboard and a panel to show it in.
+    ranking.AddComponent<InteractableWhen>().condition = [] {
+        MzUIManager* ui = MzUIManager::Instance();
+        return ui && ui->leaderBoard && MzGameManager::Instance()->HasLeaderboard;
+    };
+
+    for (auto [name, x, color, caption, channel] :
+         {std::tuple{"MusicButton", -115.0f, P::Blue, "MUSIC", SoundSwitch::Channel::Music},
+          std::tuple{"SoundButton", 115.0f, P::Orange, "SOUND", SoundSwitch::Channel::Effects}}) {
+        engine::GameObject& button = RoundMenuButton(menuObject, name, x, color, caption);
+        auto& toggle = button.AddComponent<SoundSwitch>();
+        toggle.channel = channel;
+        toggle.face = &ui::ButtonFace(button);
+        toggle.icon = &ButtonIcon(button, engine::Sprites::SpeakerOn());
+        toggle.onColor = color;
+        toggle.offColor = P::Slate;
+        button.GetComponent<engine::Button>()->onClick.Add(&toggle, &SoundSwitch::Toggle);
+    }
+
+    engine::GameObject& privacy =
+        RoundMenuButton(menuObject, "PrivacyPolicyButton", 345, P::Slate, "PRIVACY");
+    ui::LabelStyle infoStyle;
+    infoStyle.size = 100;
+    infoStyle.shadow = {0, -4};
+    ui::Label(*privacy.FindChild("Face"), "Info", {0.5f, 0.5f}, {0, 0}, {120, 120}, "i", infoStyle);
+    privacy.AddComponent<MzPrivacyPolicyButton>();
+}
+
+// The parts every end panel has: the dim backdrop, the card that scales in when the panel opens
+// and out when it closes, the ribbon with the title, the emblem and the message.
+struct EndPanelParts {
+    engine::GameObject* panel;
+    engine::GameObject* card;
+    MzDoScale* scale;
+};
+
+template <class Panel>
+EndPanelParts EndPanel(engine::GameObject& canvas, const std::string& name,
+                       const std::string& title, const glm::vec4& ribbon,
+                       const std::string& message) {
+    auto& panel = ui::Stretched(canvas, name).GetGameObject();
+    ui::Backdrop(panel, "Dim", {0.01f, 0.03f, 0.1f, 0.62f});
+    auto& card = ui::Rect(panel, "Card", {0.5f, 0.5f}, {0, -40}, kCardSize).GetGameObject();
+    ui::Card(card, P::White, 1.6f);
+    auto& scale = card.AddComponent<MzDoScale>();
+    scale.runOnStart = false;
+    scale.easeIn = engine::Ease::BackOut;
+    scale.easeOut = engine::Ease::QuadIn;
+    scale.scaleInDuration = 0.45f;
+    scale.scaleOutDuration = 0.3f;
+
+    auto& ribbonObject = ui::Rect(card, "Ribbon", {0.5f, 1}, {0, -10}, {960, 190}).GetGameObject();
+    ui::Pill(ribbonObject, ui::Darker(ribbon, 0.25f), 190);
+    auto& ribbonFace =
+        ui::Rect(ribbonObject, "Face", {0.5f, 0.5f}, {0, 8}, {960, 174}).GetGameObject();
+    ui::Pill(ribbonFace, ribbon, 174);
+    ui::LabelStyle titleStyle;
+    titleStyle.size = 92;
+    ui::Label(ui::Stretched(ribbonFace, "Title", 30).GetGameObject(), title, titleStyle);
+
+    ui::LabelStyle messageStyle;
+    messageStyle.size = 58;
+    messageStyle.color = P::Ink;
+    messageStyle.shadow = {0, 0};
+    ui::Label(card, "Message", {0.5f, 0.5f}, {0, 40}, {780, 90}, message, messageStyle);
+
+    Panel& component = panel.AddComponent<Panel>();
+    component.onPanelEnable.Add(&scale, "scale in", [s = engine::Ref<MzDoScale>(scale)] {
+        if (s) s->ScaleIn();
+    });
+    panel.SetActive(false);
+    return {&panel, &card, &scale};
+}
+
+void Emblem(engine::GameObject& card, const glm::vec4& color, const std::string& mark) {
+    auto& emblem = ui::Rect(card, "Emblem", {0.5f, 0.5f}, {0, 250}, {260, 260}).GetGameObject();
+    auto& disc = emblem.AddComponent<engine::Image>();
+    disc.sprite = engine::Sprites::Circle();
+    disc.color = color;
+    ui::LabelStyle markStyle;
+    markStyle.size = 190;
+    ui::Label(ui::Stretched(emblem, "Mark").GetGameObject(), mark, markStyle);
+}
+
+// Remembers which button of an end panel was pressed and carries it out once the panel has
+// closed (its scale-out over, the screen covered by then).
+class EndChoice {
+  public:
+    void Wire(engine::GameObject& button, void (*action)()) {
+        button.GetComponent<engine::Button>()->onClick.Add(
+            &button, "choose", [pending = _pending, action] { *pending = action; });
+    }
+    void RunOnClose(MzUIPanel& panel) {
+        panel.onPanelDisable.Add(&panel, "load level", [pending = _pending] {
+            void (*action)() = *pending;
+            *pending = nullptr;
+            if (action) action();
+        });
+    }
+
+  private:
+    std::shared_ptr<void (*)()> _pending = std::make_shared<void (*)()>(nullptr);
+};
+
+ui::ButtonStyle EndButtonStyle(const glm::vec4& color, float captionSize) {
+    ui::ButtonStyle style;
+    style.color = color;
+    style.captionSize = captionSize;
+    style.depth = 16;
+    return style;
+}
+
+void BuildEndPanels(engine::GameObject& canvas, LevelShell& shell) {
+    {
+        EndPanelParts parts = EndPanel<MzLevelCompletePanel>(
+            canvas, "LevelCompletePanel", "LEVEL COMPLETE!", P::Green, "Great game!");
+        auto& card = *parts.card;
+        auto& medal = ui::Rect(card, "Emblem", {0.5f, 0.5f}, {0, 250}, {280, 280}).GetGameObject();
+        ui::Icon(medal, engine::Sprites::RankMedal(1));
+
+        auto& reward = ui::Rect(card, "Reward", {0.5f, 0.5f}, {0, -75}, {380, 120}).GetGameObject();
+        ui::Pill(reward, {1.0f, 0.8f, 0.2f, 0.28f}, 120);
+        ui::Icon(ui::Rect(reward, "Coin", {0, 0.5f}, {70, 0}, {100, 100}).GetGameObject(),
+                 engine::Sprites::Coin());
+        ui::LabelStyle rewardStyle;
+        rewardStyle.size = 76;
+        rewardStyle.color = {0.85f, 0.5f, 0.05f, 1};
+        rewardStyle.shadow = {0, 0};
+        auto& rewardLabel =
+            ui::Rect(reward, "Value", {0.5f, 0.5f}, {50, 0}, {240, 110}).GetGameObject();
+        engine::Text& rewardText = ui::Label(rewardLabel, "+10", rewardStyle);
+        shell.reward = &rewardLabel.AddComponent<MzPointsOnLevelCompletion>();
+        shell.reward->text = &rewardText;
+        shell.reward->prefix.assign(1, '+');
+        shell.reward->updatePointsOnStart = true;
+
+        EndChoice choice;
+        choice.Wire(ui::AddButton<MzNextButton>(card, "NextButton", {0.5f, 0.5f}, {0, -265},
+                                                kWideButton, "NEXT", EndButtonStyle(P::Green, 88))
+                        .GetGameObject(),
+                    &GoToNextLevel);
+        choice.Wire(
+            ui::AddButton<MzRestartButton>(card, "RestartButton", {0.5f, 0.5f}, {-165, -445},
+                                           kSmallButton, "RESTART", EndButtonStyle(P::Orange, 52))
+                .GetGameObject(),
+            &ReplayLevel);
+        choice.Wire(ui::AddButton<MzHomeButton>(card, "HomeButton", {0.5f, 0.5f}, {165, -445},
+                                                kSmallButton, "HOME", EndButtonStyle(P::Blue, 52))
+                        .GetGameObject(),
+                    &GoHome);
+        shell.levelCompletePanel = parts.panel->GetComponent<MzLevelCompletePanel>();
+        choice.RunOnClose(*shell.levelCompletePanel);
+    }
+
+    auto failedType = [&](const std::string& name, const std::string& title, const glm::vec4& color,
+                          const std::string& mark, const std::string& message) {
+        EndPanelParts parts = EndPanel<MzLevelFailedPanel>(canvas, name, title, color, message);
+        Emblem(*parts.card, color, mark);
+        EndChoice choice;
+        choice.Wire(
+            ui::AddButton<MzRestartButton>(*parts.card, "RestartButton", {0.5f, 0.5f}, {0, -240},
+                                           kWideButton, "RESTART", EndButtonStyle(P::Orange, 80))
+                .GetGameObject(),
+            &ReplayLevel);
+        choice.Wire(ui::AddButton<MzHomeButton>(*parts.card, "HomeButton", {0.5f, 0.5f}, {0, -430},
+                                                {400, 130}, "HOME", EndButtonStyle(P::Blue, 56))
+                        .GetGameObject(),
+                    &GoHome);
+        auto* panel = parts.panel->GetComponent<MzLevelFailedPanel>();
+        choice.RunOnClose(*panel);
+        return panel;
+    };
+    shell.levelFailedPanel =
+        failedType("LevelFailedPanel", "LEVEL FAILED", P::Red, "X", "So close! Try again.");
+    shell.levelDrawPanel =
+        failedType("LevelDrawPanel", "DRAW", P::Purple, "=", "Nobody wins this one.");
+}
+
+void BuildFade(engine::GameObject& canvas, LevelShell& shell) {
+    auto& fadeObject = ui::Stretched(canvas, "FadePanel").GetGameObject();
+    auto& image = fadeObject.AddComponent<engine::Image>();
+    image.color = P::Night;
+    shell.fadePanel = &fadeObject.AddComponent<MzFadePanel>();
+    shell.fadePanel->image = &image;
+    fadeObject.SetActive(false);
+}
+
+}  // namespace
+
+LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
+                           const LevelShellOptions& options) {
+    LevelShell shell;
+    shell.scene = &scene;
+    shell.level = &level;
+    BuildWorld(scene, options, shell);
+
+    engine::GameObject& canvas = ui::Canvas(scene, "UI");
+    shell.canvas = &canvas;
+    BuildHud(canvas, shell);
+    shell.modeUi = &ui::Stretched(canvas, "ModeUI").GetGameObject();
+    BuildMainMenu(canvas, options, shell);
+    shell.leaderboardSlot = &ui::Stretched(canvas, "LeaderboardSlot").GetGameObject();
+    BuildEndPanels(canvas, shell);
+    BuildFade(canvas, shell);
+
+    auto& managers = scene.CreateObject("UIManagers");
+    shell.uiManager = &managers.AddComponent<MzUIManager>();
+    shell.uiManager->mainMenu = shell.mainMenu;
+    shell.uiManager->fadePanel = shell.fadePanel;
+    shell.gameplayUi = &managers.AddComponent<MzGameplayUIManager>();
+    shell.gameplayUi->levelCompletePanel = shell.levelCompletePanel;
+    shell.gameplayUi->levelFailedPanel = shell.levelFailedPanel;
+    shell.gameplayUi->levelDrawPanel = shell.levelDrawPanel;
+    return shell;
+}
+
+}  // namespace content

@@ -1,0 +1,94 @@
+#pragma once
+// The part every level scene shares: camera, light, time manager, level manager, the home screen
+// (title, Play, leaderboard, privacy policy, music and sound switches), the gameplay labels
+// (points, level, reward), the level-complete, level-failed and draw panels, the leaderboard's slot
+// and the fade overlay. A game mode builds the shell into its level scene and hangs its gameplay on
+// the handles it returns:
+//
+//   void BuildMyLevel(engine::Scene& scene) {
+//       content::LevelShell shell = content::BuildLevelShell(scene, *content::FindLevel(2));
+//       shell.camera->GetTransform().SetPosition({0, 5, -12});   // the mode's view
+//       BuildBoard(*shell.world);                                // 3D gameplay under "World"
+//       BuildTurnBanner(*shell.modeUi);                          // gameplay widgets under the
+//       panels
+//   }
+//
+// The end panels load levels through their callbacks, as a player expects: Next advances the
+// stored level and level number by one and loads the next level scene, Restart reloads the level
+// and plays it again at once, Home reloads it to its home screen.
+
+#include <functional>
+#include <string>
+
+#include "content/level_table.h"
+
+namespace engine {
+class Camera;
+class DirectionalLight;
+class GameObject;
+class Scene;
+}  // namespace engine
+class MzFadePanel;
+class MzGameplayUIManager;
+class MzGlobalTimeManager;
+class MzLevelCompletePanel;
+class MzLevelFailedPanel;
+class MzLevelInfo;
+class MzLevelManager;
+class MzMainMenu;
+class MzPoints;
+class MzPointsOnLevelCompletion;
+class MzUIManager;
+
+namespace content {
+
+struct LevelShellOptions {
+    // Title of the home screen.
+    std::string title = "MZ FOOTBALL";
+    std::string tagline = "Kick. Score. Win the board!";
+    // Show the home screen only until the first Play of the run (then levels go straight on).
+    bool nonRepeatableHomeScreen = true;
+    // A mode that brings its own camera or light turns these off.
+    bool buildCamera = true;
+    bool buildLight = true;
+    // Puts the level manager on its object; a mode's subclass goes here. Default: MzLevelManager.
+    std::function<MzLevelManager&(engine::GameObject&)> addLevelManager;
+};
+
+// Handles into the built shell; valid while the scene lives.
+struct LevelShell {
+    engine::Scene* scene = nullptr;
+    const LevelEntry* level = nullptr;
+    // Parent of the mode's 3D content.
+    engine::GameObject* world = nullptr;
+    engine::Camera* camera = nullptr;  // none when the options leave it out
+    engine::DirectionalLight* light = nullptr;
+    MzGlobalTimeManager* timeManager = nullptr;
+    MzLevelManager* levelManager = nullptr;
+    MzUIManager* uiManager = nullptr;
+    MzGameplayUIManager* gameplayUi = nullptr;
+    // The screen-space canvas and, on it, the layers from bottom to top.
+    engine::GameObject* canvas = nullptr;
+    engine::GameObject* hud = nullptr;     // points and level labels
+    engine::GameObject* modeUi = nullptr;  // the mode's gameplay widgets (a full-screen layer)
+    MzMainMenu* mainMenu = nullptr;
+    engine::GameObject* leaderboardSlot = nullptr;  // where the leaderboard panel goes
+    MzLevelCompletePanel* levelCompletePanel = nullptr;
+    MzLevelFailedPanel* levelFailedPanel = nullptr;
+    MzLevelFailedPanel* levelDrawPanel = nullptr;
+    MzFadePanel* fadePanel = nullptr;
+    MzPoints* points = nullptr;
+    MzLevelInfo* levelInfo = nullptr;
+    MzPointsOnLevelCompletion* reward = nullptr;
+};
+
+// Builds the shell into `scene` while the scene is being built.
+LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
+                           const LevelShellOptions& options = {});
+
+// What the end panels' buttons do after their panel has closed (wired by the shell).
+void GoToNextLevel();
+void ReplayLevel();
+void GoHome();
+
+}  // namespace content

@@ -1,0 +1,40 @@
+#pragma once
+// Which level scene is which: "Level N" is entry N of the table, in order. A game mode joins the
+// game by adding its entries (its mode, its difficulty and the builder of its gameplay) here; the
+// scenes are registered from this table and the game manager's last level is its size.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace content {
+
+struct LevelShell;
+
+enum class LevelMode {
+    // The level-scene shell alone: home screen and Play, nothing to play yet.
+    Shell,
+    TicTacToe,
+    Merger,
+};
+
+struct LevelEntry {
+    // The scene number N of "Level N".
+    int scene = 1;
+    LevelMode mode = LevelMode::Shell;
+    // The mode's difficulty for this level (its own scale; 0 for the shell).
+    int difficulty = 0;
+    // Adds the mode's gameplay to the built shell; none for a shell-only level.
+    std::function<void(LevelShell&, const LevelEntry&)> buildGameplay;
+};
+
+// Every level scene, scene 1 first.
+const std::vector<LevelEntry>& LevelTable();
+// The number of the last level scene (the game manager's maxLevels).
+int LastLevel();
+// The entry of "Level N", or none when there is no such level.
+const LevelEntry* FindLevel(int scene);
+// "Level " followed by N.
+std::string LevelSceneName(int scene);
+
+}  // namespace content

@@ -1,0 +1,96 @@
+#include "content/splash_scene.h"
+
+#include "content/level_table.h"
+#include "content/ui_kit.h"
+#include "flow/game_manager.h"
+#include "flow/log_handler.h"
+#include "flow/sound_manager.h"
+#include "flow/splash.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/clip_synth.h"
+#include "platform/core/camera.h"
+#include "platform/core/scene.h"
+#include "platform/ui/image.h"
+#include "ui/do_scale.h"
+#include "ui/fade_panel.h"
+
+namespace content {
+
+namespace P = ui::Palette;
+
+namespace {
+
+void BuildPitchBand(engine::GameObject& canvas) {
+    auto& pitch = engine::RectTransform::CreateChild(canvas, "Pitch");
+    pitch.Set({0, 0}, {1, 0.2f}, {0.5f, 0}, {0, 0}, {0, 0});
+    auto& grass = pitch.GetGameObject().AddComponent<engine::Image>();
+    grass.color = P::Grass;
+    grass.raycastTarget = false;
+    // Mowing stripes and the halfway line.
+    for (int i = 0; i < 6; i += 2) {
+        auto& stripe = engine::RectTransform::CreateChild(pitch.GetGameObject(), "Stripe");
+        stripe.Set({i / 6.0f, 0}, {(i + 1) / 6.0f, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto& image = stripe.GetGameObject().AddComponent<engine::Image>();
+        image.color = {0.26f, 0.68f, 0.29f, 1};
+    }
+    auto& line = engine::RectTransform::CreateChild(pitch.GetGameObject(), "Line");
+    line.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 14});
+    line.GetGameObject().AddComponent<engine::Image>().color = {1, 1, 1, 0.9f};
+}
+
+}  // namespace
+
+void BuildSplashScene(engine::Scene& scene) {
+    auto& gameManager = scene.CreateObject("GameManager").AddComponent<MzGameManager>();
+    gameManager.maxLevels = LastLevel();
+    scene.CreateObject("LogHandler").AddComponent<MzLogHandler>();
+
+    auto& soundObject = scene.CreateObject("SoundManager");
+    auto& music = soundObject.AddComponent<engine::AudioSource>();
+    music.clip = engine::ClipSynth::MusicLoop();
+    music.loop = true;
+    music.volume = 0.6f;
+    music.group = engine::AudioGroup::Music;
+    soundObject.AddComponent<MzSoundManager>().bgMusic = &music;
+
+    auto& cameraObject = scene.CreateObject("Main Camera");
+    cameraObject.Tag = "MainCamera";
+    cameraObject.AddComponent<engine::Camera>().backgroundColor = P::SkyBottom;
+
+    engine::GameObject& canvas = ui::Canvas(scene, "SplashCanvas");
+    ui::Gradient(canvas, "Sky", P::SkyTop, P::SkyBottom);
+    BuildPitchBand(canvas);
+
+    auto& logo = ui::Rect(canvas, "Logo", {0.5f, 0.5f}, {0, 120}, {1000, 1000}).GetGameObject();
+    auto& pop = logo.AddComponent<MzDoScale>();
+    pop.easeIn = engine::Ease::BackOut;
+    pop.scaleInDuration = 0.6f;
+    ui::Icon(ui::Rect(logo, "Ball", {0.5f, 0.5f}, {0, 250}, {420, 420}).GetGameObject(),
+             ui::FootballIcon());
+    ui::LabelStyle mzStyle;
+    mzStyle.size = 280;
+    mzStyle.color = P::Gold;
+    mzStyle.shadow = {0, -16};
+    ui::Label(logo, "TitleTop", {0.5f, 0.5f}, {0, -120}, {1000, 290}, "MZ", mzStyle);
+    ui::LabelStyle footballStyle;
+    footballStyle.size = 160;
+    footballStyle.shadow = {0, -10};
+    ui::Label(logo, "Title", {0.5f, 0.5f}, {0, -300}, {1000, 180}, "FOOTBALL", footballStyle);
+
+    ui::LabelStyle studioStyle;
+    studioStyle.size = 46;
+    studioStyle.color = {1, 1, 1, 0.9f};
+    studioStyle.shadow = {0, -3};
+    ui::Label(canvas, "Studio", {0.5f, 0.06f}, {0, 0}, {900, 70}, "MAZLO GAMES", studioStyle);
+
+    auto& fadeObject = ui::Stretched(canvas, "FadePanel").GetGameObject();
+    auto& fadeImage = fadeObject.AddComponent<engine::Image>();
+    fadeImage.color = P::Night;
+    auto& fade = fadeObject.AddComponent<MzFadePanel>();
+    fade.image = &fadeImage;
+    fadeObject.SetActive(false);
+
+    scene.CreateObject("Splash").AddComponent<MzSplash>().fadePanel = &fade;
+}
+
+}  // namespace content

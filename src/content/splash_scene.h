@@ -1,0 +1,13 @@
+#pragma once
+// The first scene of the run: the persistent game manager and sound manager, the log switch and the
+// splash picture, which covers itself and boots into the player's current level.
+
+namespace engine {
+class Scene;
+}
+
+namespace content {
+
+void BuildSplashScene(engine::Scene& scene);
+
+}  // namespace content
