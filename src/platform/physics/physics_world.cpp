@@ -719,7 +719,7 @@ struct PhysicsWorld::Impl {
             const bool still = s.chain.Same(go);
             const Pose pose = still ? s.pose : WorldPose(go);
             if (!still) s.chain.Take(go);
-            const ShapeKey key = KeyOf(pose.scale, c.Shape(), c.Dimensions());
+            const ShapeKey key = KeyOf(pose.scale, s.key.kind, c.Dimensions());
             const bool reshape = !(key == s.key);
             const bool moved = !(pose == s.pose) || c.center != s.center;
             const bool retrigger = c.isTrigger != s.trigger;
