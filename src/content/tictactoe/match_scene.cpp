@@ -14,6 +14,7 @@
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/opponent.h"
 #include "modes/tictactoe/player.h"
+#include "modes/tictactoe/player_helper_text.h"
 #include "modes/tictactoe/sound_cues.h"
 #include "modes/tictactoe/symbol_holder.h"
 #include "modes/tictactoe/target.h"
@@ -34,6 +35,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_textures.h"
 #include "platform/render/text_mesh_3d.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 #include "toolkit/input/click_to_select.h"
 #include "toolkit/physics/collider_handler.h"
 #include "toolkit/selection/selectable_object.h"
@@ -55,6 +58,15 @@ constexpr float kKickPointY = 0.35f;
 const glm::vec4 kPlayerColour{0.2f, 0.5f, 1.0f, 1.0f};
 const glm::vec4 kOpponentColour{1.0f, 0.3f, 0.25f, 1.0f};
 
+// Creates the match's objects under the host's world, or as scene roots.
+struct Builder {
+    engine::Scene& scene;
+    engine::GameObject* world;
+    engine::GameObject& CreateObject(const std::string& name) const {
+        return world ? world->CreateChild(name) : scene.CreateObject(name);
+    }
+};
+
 engine::GameObject& Place(engine::GameObject& go, glm::vec3 at) {
     go.GetTransform().SetLocalPosition(at);
     return go;
@@ -74,7 +86,7 @@ C& AddCollider(engine::GameObject& go, bool trigger) {
     return collider;
 }
 
-void BuildPitch(engine::Scene& scene) {
+void BuildPitch(const Builder& scene) {
     auto grass = engine::Material::Create("Grass", glm::vec4(1));
     grass->SetMainTexture(engine::ProceduralTextures::GrassStripes());
     grass->SetMainTextureScale({1, 6});
@@ -152,7 +164,7 @@ TicTacToeTile& BuildTile(engine::GameObject& board, int row, int col,
     return tile;
 }
 
-TicTacToeKickTrigger& BuildKickTrigger(engine::Scene& scene, const char* name, float x) {
+TicTacToeKickTrigger& BuildKickTrigger(const Builder& scene, const char* name, float x) {
     auto& go = Place(scene.CreateObject(name), {x, kKickPointY, -4.2f});
     auto& box = AddCollider<engine::BoxCollider>(go, true);
     box.size = {1.4f, 1.0f, 1.4f};
@@ -168,23 +180,29 @@ TicTacToeTile* TicTacToeMatch::Tile(int row, int column) const {
     return tiles[static_cast<std::size_t>(row * 3 + column)].Get();
 }
 
-TicTacToeMatch BuildTicTacToeMatch(engine::Scene& scene, const TicTacToeSetup& setup) {
+TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSetup& setup,
+                                   const TicTacToeHost& host) {
     TicTacToeMatch built;
+    const Builder scene{targetScene, host.world};
     BuildPitch(scene);
 
-    auto& sun = scene.CreateObject("Sun");
-    sun.GetTransform().SetLocalEulerAngles({50, 30, 0});
-    sun.AddComponent<engine::DirectionalLight>();
+    // The view from behind the kickers onto the board; taps are cast from it.
+    engine::Camera* camera = host.camera;
+    if (!camera) {
+        auto& cameraObject = scene.CreateObject("Main Camera");
+        cameraObject.Tag = "MainCamera";
+        camera = &cameraObject.AddComponent<engine::Camera>();
+        auto& sun = scene.CreateObject("Sun");
+        sun.GetTransform().SetLocalEulerAngles({50, 30, 0});
+        sun.AddComponent<engine::DirectionalLight>();
+    }
+    camera->GetTransform().SetPosition({0, 5.2f, -12.5f});
+    camera->GetTransform().LookAt({0, 1.6f, 2.5f});
+    camera->fieldOfView = 44.0f;
+    built.camera = camera;
+    built.clickToSelect = &camera->GetGameObject().AddComponent<MzClickToSelect>();
 
-    auto& cameraObject = Place(scene.CreateObject("Main Camera"), {0, 5.2f, -12.5f});
-    cameraObject.Tag = "MainCamera";
-    cameraObject.GetTransform().LookAt({0, 1.6f, 2.5f});
-    auto& camera = cameraObject.AddComponent<engine::Camera>();
-    camera.fieldOfView = 44.0f;
-    built.camera = &camera;
-    built.clickToSelect = &cameraObject.AddComponent<MzClickToSelect>();
-
-    scene.CreateObject("Time").AddComponent<MzGlobalTimeManager>();
+    if (host.buildTimeManager) scene.CreateObject("Time").AddComponent<MzGlobalTimeManager>();
 
     // The board.
     auto panel = engine::Material::Create("Tile", {1, 1, 1, 0.35f}, "Transparent");
@@ -297,6 +315,22 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& scene, const TicTacToeSetup& s
     line.playerMat = engine::Material::Create("Line Player", kPlayerColour, "Unlit");
     line.opponentMat = engine::Material::Create("Line Opponent", kOpponentColour, "Unlit");
     built.line = &line;
+
+    // The hint that tells a new player what to do.
+    if (host.ui) {
+        auto& hintObject = host.ui->CreateChild("Hint");
+        auto& rect = hintObject.UseTransform<engine::RectTransform>();
+        rect.Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {0, 330}, {940, 200});
+        auto& text = hintObject.AddComponent<engine::Text>("Tap a tile to kick the ball there!");
+        text.fontSize = 64;
+        text.bold = true;
+        text.color = {1, 1, 1, 1};
+        hintObject.SetActive(false);
+        auto& helper =
+            host.ui->CreateChild("Hint Helper").AddComponent<TicTacToePlayerHelperText>();
+        helper.playerHelperText = &text;
+        built.hint = &hintObject;
+    }
     return built;
 }
 

@@ -44,6 +44,15 @@ struct TicTacToeSetup {
     bool overrideAvailable = false;
 };
 
+// Where the match goes. A level scene passes its shell's pieces; without them (tests, benchmarks)
+// the match brings its own camera and time manager and has no hint.
+struct TicTacToeHost {
+    engine::GameObject* world = nullptr;  // parent of the 3D content; scene roots when none
+    engine::Camera* camera = nullptr;     // the level's camera, placed for the match
+    engine::GameObject* ui = nullptr;     // a full-screen canvas layer for the hint
+    bool buildTimeManager = true;
+};
+
 // The pieces of a built match, for the level shell, tests and benchmarks.
 struct TicTacToeMatch {
     engine::Ref<TicTacToeMatchManager> match;
@@ -61,11 +70,13 @@ struct TicTacToeMatch {
     engine::Ref<MzClickToSelect> clickToSelect;
     engine::Ref<engine::GameObject> playerTurnText;
     engine::Ref<engine::GameObject> opponentTurnText;
+    engine::Ref<engine::GameObject> hint;  // none without a UI layer
 
     TicTacToeTile* Tile(int row, int column) const;
 };
 
 // Builds the match into `scene` (while the scene is being built).
-TicTacToeMatch BuildTicTacToeMatch(engine::Scene& scene, const TicTacToeSetup& setup);
+TicTacToeMatch BuildTicTacToeMatch(engine::Scene& scene, const TicTacToeSetup& setup,
+                                   const TicTacToeHost& host = {});
 
 }  // namespace content

@@ -6,6 +6,8 @@
 #include "modes/tictactoe/target.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace tttest {
 
@@ -76,11 +78,19 @@ void TapModeEvents(engine::GameObject& go, std::vector<Published>& out) {
         out, [](const TicTacToeBallEvent&) { return std::string("ball placed"); });
 }
 
-MatchScene::MatchScene(mztest::EngineHarness& h, const content::TicTacToeSetup& setup)
+MatchScene::MatchScene(mztest::EngineHarness& h, const content::TicTacToeSetup& setup,
+                       bool hintLayer)
     : harness(h) {
-    harness.LoadScene("Match", [this, setup](engine::Scene& scene) {
+    harness.LoadScene("Match", [this, setup, hintLayer](engine::Scene& scene) {
         level = &scene.CreateObject("Level").AddComponent<MzLevelManager>();
-        match = content::BuildTicTacToeMatch(scene, setup);
+        content::TicTacToeHost host;
+        if (hintLayer) {
+            auto& canvas = scene.CreateObject("Canvas");
+            canvas.UseTransform<engine::RectTransform>();
+            canvas.AddComponent<engine::Canvas>();
+            host.ui = &canvas;
+        }
+        match = content::BuildTicTacToeMatch(scene, setup, host);
         // The log subscribes last: the bus calls the newest listener first, so the log hears each
         // payload before its handlers publish anything in turn, and keeps publishing order.
         TapModeEvents(scene.CreateObject("Event Log"), events);

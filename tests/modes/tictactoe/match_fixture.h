@@ -57,7 +57,9 @@ void TapModeEvents(engine::GameObject& go, std::vector<Published>& out);
 
 class MatchScene {
   public:
-    MatchScene(mztest::EngineHarness& h, const content::TicTacToeSetup& setup);
+    // With `hintLayer` the match gets a screen canvas for its hint.
+    MatchScene(mztest::EngineHarness& h, const content::TicTacToeSetup& setup,
+               bool hintLayer = false);
 
     // Runs until the level is in Progress (as after Play).
     void Play();
