@@ -1,6 +1,7 @@
 // The engine side of a frame on the null backend: collecting and culling 200 primitives, their
-// matrices and resolved materials, contact shadows, and a full screen of UI quads from an overlay
-// (goal: under 50 us median on one core).
+// matrices and resolved materials, contact shadows, and a full screen of UI (goal: under 50 us
+// median on one core). The UI comes either as ready quads from an overlay (the render side alone)
+// or from a canvas of real widgets (the UI pass included).
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +17,13 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_textures.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/sprites.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 
@@ -91,6 +99,51 @@ void FillUi(UiDrawList& list) {
     }
 }
 
+// The same screen as widgets: a dimmed backdrop, a title, twelve rows of badge, name and score
+// (like the leaderboard) and two buttons.
+void BuildCanvas(Scene& scene) {
+    GameObject& root = scene.CreateObject("Canvas");
+    root.AddComponent<Canvas>();
+    auto place = [](GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 pos,
+                    glm::vec2 size) -> GameObject& {
+        RectTransform& rt = RectTransform::CreateChild(parent, name);
+        rt.Set(anchor, anchor, anchor, pos, size);
+        return rt.GetGameObject();
+    };
+    RectTransform& backdrop = RectTransform::CreateChild(root, "Backdrop");
+    backdrop.Stretch(0);
+    backdrop.GetGameObject().AddComponent<Image>().color = {0, 0, 0, 0.4f};
+    auto& title =
+        place(root, "Title", {0.5f, 1}, {0, -90}, {900, 120}).AddComponent<Text>("LEADERBOARD");
+    title.bold = true;
+    title.fontSize = 96;
+    for (int row = 0; row < 12; ++row) {
+        GameObject& r = place(root, "Row", {0.5f, 1}, {0, -240.0f - row * 124.0f}, {980, 112});
+        auto& panel = r.AddComponent<Image>();
+        panel.SetSprite(Sprites::RoundedPanel(), Sprites::PanelBorder());
+        place(r, "Medal", {0, 0.5f}, {70, 0}, {90, 90}).AddComponent<Image>().sprite =
+            Sprites::RankMedal(row % 3 + 1);
+        auto& name = place(r, "Name", {0, 0.5f}, {420, 0}, {560, 90})
+                         .AddComponent<Text>("Player" + std::to_string(row * 37));
+        name.alignment = TextAnchor::MiddleLeft;
+        name.fontSize = 56;
+        place(r, "Score", {1, 0.5f}, {-110, 0}, {180, 90})
+            .AddComponent<Text>(std::to_string(1000 - row * 41))
+            .fontSize = 56;
+    }
+    for (int i = 0; i < 2; ++i) {
+        GameObject& b =
+            place(root, i ? "Home" : "Play", {0.5f, 0}, {i ? 260.0f : -260.0f, 120}, {440, 140});
+        auto& face = b.AddComponent<Image>();
+        face.SetSprite(Sprites::Pill(), Sprites::PillBorder());
+        face.color = {0.98f, 0.55f, 0.12f, 1};
+        b.AddComponent<Button>();
+        RectTransform& label = RectTransform::CreateChild(b, "Label");
+        label.Stretch(0);
+        label.GetGameObject().AddComponent<Text>(i ? "HOME" : "PLAY").fontSize = 64;
+    }
+}
+
 void BM_PrepareFrame200PrimitivesAndUi(benchmark::State& state) {
     Engine engine(EngineConfig{});
     engine.RegisterScene("Bench", BuildScene);
@@ -110,6 +163,28 @@ void BM_PrepareFrame200PrimitivesAndUi(benchmark::State& state) {
     state.counters["ui_quads"] = static_cast<double>(rs.Frame().ui.Size());
 }
 BENCHMARK(BM_PrepareFrame200PrimitivesAndUi)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+void BM_PrepareFrame200PrimitivesAndUiWidgets(benchmark::State& state) {
+    Engine engine(EngineConfig{});
+    engine.RegisterScene("Bench", [](Scene& scene) {
+        BuildScene(scene);
+        BuildCanvas(scene);
+    });
+    engine.LoadSceneNow("Bench");
+    engine.Step();  // lays the canvas out and makes the glyph atlases
+    auto& rs = engine.GetSystem<RenderSystem>();
+    for (auto _ : state) {
+        rs.OnRender();
+        benchmark::DoNotOptimize(rs.Frame().ui.Quads().data());
+    }
+    state.counters["drawn"] =
+        static_cast<double>(rs.Frame().opaque.size() + rs.Frame().transparent.size());
+    state.counters["ui_quads"] = static_cast<double>(rs.Frame().ui.Size());
+}
+BENCHMARK(BM_PrepareFrame200PrimitivesAndUiWidgets)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);
