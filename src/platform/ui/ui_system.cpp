@@ -1,6 +1,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
@@ -72,6 +73,9 @@ void UiSystem::Visit(UiPass& pass, RectTransform& rt, const UiRect& parentRect,
     pass.state = inherited;
     pass.state.screen = inherited.screen * UiAffine::LocalOf(rt);
     pass.rect = rt.LaidRect();
+    const UiAffine& m = pass.state.screen;
+    // Scaled down to nothing (a panel about to scale in): nothing to draw or hit down there.
+    if (std::abs(m.x.x * m.y.y - m.y.x * m.x.y) < 1e-9f) return;
     const std::vector<UiBehaviour*>& widgets = rt.Behaviours();
     for (UiBehaviour* b : widgets) b->Layout(pass);
     rt.SetScreenAffine(pass.state.screen);
@@ -79,7 +83,6 @@ void UiSystem::Visit(UiPass& pass, RectTransform& rt, const UiRect& parentRect,
     for (UiBehaviour* b : widgets) b->Enter(pass);
     for (UiBehaviour* b : widgets) b->Draw(pass);
     if (rt.ClipsChildren()) {
-        const UiAffine& m = pass.state.screen;
         const glm::vec2 lo = pass.rect.min, hi = pass.rect.Max();
         const glm::vec2 c[4] = {m.Apply(lo), m.Apply({hi.x, lo.y}), m.Apply(hi),
                                 m.Apply({lo.x, hi.y})};
