@@ -219,17 +219,19 @@ TEST_F(UiTest, TheTopmostWidgetTakesThePress) {
 }
 
 TEST_F(UiTest, PointerOverUiOnlyOverGraphicsThatTakeThePointer) {
-    AddButton(canvasObject, "Button", {0.5f, 0.5f}, {0, 0}, {300, 200});
+    Button& button = AddButton(canvasObject, "Button", {0.5f, 0.5f}, {0, 0}, {300, 200});
     auto& ui = engine::UiSystem::Get();
     harness.Press(Screen(kInside));
     harness.Frames(1);
     EXPECT_TRUE(ui.PointerOverUi());
     EXPECT_TRUE(ui.PressBeganOverUi());
+    EXPECT_EQ(ui.GraphicUnderPointer(), button.GetGameObject().GetComponent<Image>());
     harness.Release(Screen(kOutside));
     harness.Press(Screen(kOutside), 2);
     harness.Frames(3);
     EXPECT_FALSE(ui.PointerOverUi());
     EXPECT_FALSE(ui.PressBeganOverUi());
+    EXPECT_EQ(ui.GraphicUnderPointer(), nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "platform/core/input.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
@@ -144,6 +145,7 @@ void UiSystem::OnInput() {
     const InputState& in = Engine::Current().InputData();
     if (_canvases.empty() && !_pressed && !_focused && !_dragging) {
         _pointerOverUi = false;
+        _hover = nullptr;
         if (in.pointerDown) _pressOverUi = false;
         return;
     }
@@ -152,6 +154,7 @@ void UiSystem::OnInput() {
     pass.pointer = in.pointerPosition;
     RunPass(pass);
     _pointerOverUi = pass.hit.graphic != nullptr;
+    if (_hover.Get() != pass.hit.graphic) _hover = pass.hit.graphic;
     Dispatch(pass.hit);
 }
 

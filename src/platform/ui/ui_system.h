@@ -20,6 +20,7 @@
 namespace engine {
 
 class Canvas;
+class Graphic;
 class InputField;
 class Selectable;
 class ScrollRect;
@@ -34,6 +35,8 @@ class UiSystem : public EngineSystem {
 
     // The pointer is over a graphic that takes the pointer (this frame).
     bool PointerOverUi() const { return _pointerOverUi; }
+    // The topmost graphic under the pointer this frame, if any.
+    Graphic* GraphicUnderPointer() const { return _hover.Get(); }
     // The press now held, or released this frame, began over the UI.
     bool PressBeganOverUi() const { return _pressOverUi; }
     // The widget that is held down now, if any.
@@ -65,6 +68,7 @@ class UiSystem : public EngineSystem {
     bool _sorted = true;
     bool _pointerOverUi = false;
     bool _pressOverUi = false;
+    Ref<Graphic> _hover;
     Ref<Selectable> _pressed;
     Ref<Selectable> _look;
     Ref<ScrollRect> _pressScroller;
