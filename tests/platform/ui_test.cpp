@@ -726,6 +726,28 @@ TEST_F(ScrollTest, ADragIsNoClickAndHiddenRowsTakeNoPress) {
     EXPECT_EQ(first.count, 0);
 }
 
+TEST_F(ScrollTest, AFlingCarriesOnAndComesToRest) {
+    harness.Frames(1);
+    auto& in = harness.GetEngine().InputData();
+    harness.Press({270, 400});
+    harness.Frames(1);
+    for (int i = 1; i <= 3; ++i) {
+        in.Push({engine::InputEvent::Kind::PointerMove, {270, 400.0f + 30 * i}});
+        harness.Frames(1);
+    }
+    EXPECT_NEAR(ContentTop(), 770, 1e-3f);  // 90 pixels dragged
+    harness.Release({270, 490});
+    harness.Frames(1);
+    const float released = ContentTop();
+    EXPECT_GT(released, 770);
+    harness.Frames(10);
+    EXPECT_GT(ContentTop(), released + 20);
+    // It slows down and stops before the bottom end.
+    harness.Seconds(5);
+    EXPECT_EQ(scroll->Velocity, glm::vec2(0));
+    EXPECT_LE(content->WorldCorners()[0].y, 280.001f);
+}
+
 TEST_F(ScrollTest, ShortContentStaysAtTheTop) {
     for (int i = 3; i < 20; ++i) rows[i]->GetGameObject().SetActive(false);
     harness.Frames(1);
