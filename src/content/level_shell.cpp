@@ -85,7 +85,7 @@ void BuildHud(engine::GameObject& canvas, LevelShell& shell) {
     auto& hud = ui::Stretched(canvas, "HUD").GetGameObject();
     shell.hud = &hud;
 
-    auto& pointsPill = ui::Rect(hud, "Points", {0, 1}, {210, -110}, {340, 112}).GetGameObject();
+    auto& pointsPill = ui::Rect(hud, "Points", {0, 1}, {205, -110}, {330, 112}).GetGameObject();
     ui::Pill(pointsPill, {0.02f, 0.06f, 0.2f, 0.35f}, 112).raycastTarget = false;
     ui::Icon(ui::Rect(pointsPill, "Coin", {0, 0.5f}, {58, 0}, {96, 96}).GetGameObject(),
              engine::Sprites::Coin());
@@ -98,7 +98,7 @@ void BuildHud(engine::GameObject& canvas, LevelShell& shell) {
     shell.points = &pointsLabel.AddComponent<MzPoints>();
     shell.points->text = &pointsText;
 
-    auto& levelPill = ui::Rect(hud, "Level", {0.5f, 1}, {0, -110}, {380, 112}).GetGameObject();
+    auto& levelPill = ui::Rect(hud, "Level", {1, 1}, {-215, -110}, {350, 112}).GetGameObject();
     ui::Pill(levelPill, {0.02f, 0.06f, 0.2f, 0.35f}, 112).raycastTarget = false;
     ui::LabelStyle levelStyle;
     levelStyle.size = 60;
