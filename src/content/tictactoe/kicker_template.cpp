@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <glm/gtc/constants.hpp>
 
+#include "content/tictactoe/mesh_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -21,11 +23,34 @@ engine::GameObject& Part(engine::GameObject& parent, const char* name, glm::vec3
     return go;
 }
 
-void Mesh(engine::GameObject& parent, const char* name, engine::PrimitiveType shape, glm::vec3 at,
-          glm::vec3 scale, const engine::MaterialPtr& material) {
-    engine::GameObject& go = Part(parent, name, at);
-    go.GetTransform().SetLocalScale(scale);
-    go.AddComponent<engine::MeshRenderer>(shape, material);
+// The figure's shapes, each part one mesh with a sub-mesh per colour; made once for the run.
+struct KickerMeshes {
+    engine::MeshPtr body = CombineParts(
+        "Kicker Body", {{engine::PrimitiveType::Capsule, {0, 1.18f, 0}, {0.46f, 0.3f, 0.3f}, {}, 0},
+                        {engine::PrimitiveType::Sphere, {0, 1.68f, 0}, glm::vec3(0.3f), {}, 1}});
+    // Hangs from the hip.
+    engine::MeshPtr leg = CombineParts(
+        "Kicker Leg",
+        {{engine::PrimitiveType::Cylinder, {0, -0.22f, 0}, {0.16f, 0.22f, 0.16f}, {}, 0},
+         {engine::PrimitiveType::Cylinder, {0, -0.6f, 0}, {0.12f, 0.2f, 0.12f}, {}, 1},
+         {engine::PrimitiveType::Cube, {0, -0.82f, 0.05f}, {0.13f, 0.08f, 0.26f}, {}, 2}});
+    // Hangs from the shoulder.
+    engine::MeshPtr arm = CombineParts(
+        "Kicker Arm",
+        {{engine::PrimitiveType::Capsule, {0, -0.26f, 0}, {0.11f, 0.26f, 0.11f}, {}, 0},
+         {engine::PrimitiveType::Sphere, {0, -0.55f, 0}, glm::vec3(0.1f), {}, 1}});
+};
+
+const KickerMeshes& Meshes() {
+    static const KickerMeshes meshes;
+    return meshes;
+}
+
+void Draw(engine::GameObject& go, const engine::MeshPtr& mesh,
+          std::vector<engine::MaterialPtr> materials) {
+    auto& renderer = go.AddComponent<engine::MeshRenderer>();
+    renderer.SetMesh(mesh);
+    renderer.SetSharedMaterials(std::move(materials));
 }
 
 glm::quat AboutX(float degrees) {
@@ -56,23 +81,12 @@ engine::Animator& BuildKicker(engine::GameObject& root, const KickerLook& look) 
     const auto boots = engine::Material::Create("Boots", {0.1f, 0.1f, 0.12f, 1.0f});
 
     engine::GameObject& body = Part(root, "Body", {0, 0, 0});
-    Mesh(body, "Torso", engine::PrimitiveType::Capsule, {0, 1.18f, 0}, {0.46f, 0.3f, 0.3f}, shirt);
-    Mesh(body, "Head", engine::PrimitiveType::Sphere, {0, 1.68f, 0}, glm::vec3(0.3f), skin);
+    Draw(body, Meshes().body, {shirt, skin});
     // Limbs hang from pivots at the hips and shoulders, so turning a pivot swings the limb.
-    for (const auto& [name, x] : {std::pair{"LegL", -0.12f}, std::pair{"LegR", 0.12f}}) {
-        engine::GameObject& leg = Part(body, name, {x, 0.86f, 0});
-        Mesh(leg, "Thigh", engine::PrimitiveType::Cylinder, {0, -0.22f, 0}, {0.16f, 0.22f, 0.16f},
-             shorts);
-        Mesh(leg, "Shin", engine::PrimitiveType::Cylinder, {0, -0.6f, 0}, {0.12f, 0.2f, 0.12f},
-             skin);
-        Mesh(leg, "Boot", engine::PrimitiveType::Cube, {0, -0.82f, 0.05f}, {0.13f, 0.08f, 0.26f},
-             boots);
-    }
-    for (const auto& [name, x] : {std::pair{"ArmL", -0.31f}, std::pair{"ArmR", 0.31f}}) {
-        engine::GameObject& arm = Part(body, name, {x, 1.42f, 0});
-        Mesh(arm, "Sleeve", engine::PrimitiveType::Capsule, {0, -0.28f, 0}, {0.11f, 0.28f, 0.11f},
-             shirt);
-    }
+    for (const auto& [name, x] : {std::pair{"LegL", -0.12f}, std::pair{"LegR", 0.12f}})
+        Draw(Part(body, name, {x, 0.86f, 0}), Meshes().leg, {shorts, skin, boots});
+    for (const auto& [name, x] : {std::pair{"ArmL", -0.28f}, std::pair{"ArmR", 0.28f}})
+        Draw(Part(body, name, {x, 1.42f, 0}), Meshes().arm, {shirt, skin});
 
     auto& animator = root.AddComponent<engine::Animator>();
 
@@ -89,13 +103,17 @@ engine::Animator& BuildKicker(engine::GameObject& root, const KickerLook& look) 
 
     // Wind-up until the launch 0.3 seconds in, the strike, then back to rest.
     engine::AnimationClip kick{"Kick", 0.7f, false};
-    kick.sample = [](float t, engine::Pose& pose) {
+    const bool left = look.leftFooted;
+    kick.sample = [left](float t, engine::Pose& pose) {
         const float back = Bump(t, 0.0f, 0.32f);
         const float strike = Bump(t, 0.22f, 0.6f);
-        pose.Set("LegR", Turn(AboutX(45.0f * back - 80.0f * strike)));
-        pose.Set("LegL", Turn(AboutX(-10.0f * strike)));
-        pose.Set("ArmL", Turn(AboutX(-50.0f * strike) * AboutZ(-25.0f * strike)));
-        pose.Set("ArmR", Turn(AboutZ(35.0f * strike)));
+        const float side = left ? -1.0f : 1.0f;
+        pose.Set(left ? "LegL" : "LegR", Turn(AboutX(45.0f * back - 80.0f * strike)));
+        pose.Set(left ? "LegR" : "LegL", Turn(AboutX(-10.0f * strike)));
+        // The opposite arm swings forward for balance.
+        pose.Set(left ? "ArmR" : "ArmL",
+                 Turn(AboutX(-50.0f * strike) * AboutZ(-25.0f * side * strike)));
+        pose.Set(left ? "ArmL" : "ArmR", Turn(AboutZ(35.0f * side * strike)));
         engine::PartPose lean;
         lean.rotation = AboutX(-8.0f * strike);
         pose.Set("Body", lean);
@@ -115,18 +133,14 @@ engine::Animator& BuildKicker(engine::GameObject& root, const KickerLook& look) 
     };
     animator.AddState(victory);
 
-    // Head down, shoulders slumped; the last pose is held.
+    // Bent forward, arms hanging; the last pose is held.
     engine::AnimationClip defeat{"Defeat", 0.8f, false};
     defeat.sample = [](float t, engine::Pose& pose) {
         const float k = std::min(t / 0.5f, 1.0f);
         engine::PartPose slump;
         slump.offset = {0, -0.06f * k, 0};
-        slump.rotation = AboutX(14.0f * k);
+        slump.rotation = AboutX(24.0f * k);
         pose.Set("Body", slump);
-        engine::PartPose head;
-        head.rotation = AboutX(30.0f * k);
-        head.offset = {0, -0.03f * k, 0.05f * k};
-        pose.Set("Head", head);
         pose.Set("ArmL", Turn(AboutX(12.0f * k) * AboutZ(-2.0f)));
         pose.Set("ArmR", Turn(AboutX(12.0f * k) * AboutZ(2.0f)));
     };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/tictactoe/kicker_template.h"
+#include "content/tictactoe/mesh_parts.h"
 #include "flow/global_time_manager.h"
 #include "modes/tictactoe/ai.h"
 #include "modes/tictactoe/ball.h"
@@ -86,9 +87,40 @@ C& AddCollider(engine::GameObject& go, bool trigger) {
     return collider;
 }
 
+// The board's shapes, each one mesh made once for the run.
+struct BoardShapes {
+    static constexpr float kHalfWidth = 1.5f * kTileSpacing + 0.35f;
+    static constexpr float kTop = kBoardCentreY + 1.5f * kTileSpacing + 0.35f;
+    engine::MeshPtr ball =
+        CombineParts("Ball", {{engine::PrimitiveType::Sphere, {}, glm::vec3(2 * kBallRadius)}});
+    engine::MeshPtr panel = CombineParts(
+        "Tile Panel",
+        {{engine::PrimitiveType::Quad, {}, {kTileSize - 0.05f, kTileSize - 0.05f, 1}}});
+    engine::MeshPtr cross = CombineParts(
+        "Cross", {{engine::PrimitiveType::Cube, {}, {0.95f, 0.17f, 0.08f}, {0, 0, 45}},
+                  {engine::PrimitiveType::Cube, {}, {0.95f, 0.17f, 0.08f}, {0, 0, -45}}});
+    engine::MeshPtr ring = CombineParts(
+        "Ring", {{engine::PrimitiveType::Torus, {}, {1.05f, 1.6f, 1.05f}, {90, 0, 0}}});
+    engine::MeshPtr frame = CombineParts(
+        "Goal Frame",
+        {{engine::PrimitiveType::Cylinder, {-kHalfWidth, kTop / 2, 0}, {0.12f, kTop / 2, 0.12f}},
+         {engine::PrimitiveType::Cylinder, {kHalfWidth, kTop / 2, 0}, {0.12f, kTop / 2, 0.12f}},
+         {engine::PrimitiveType::Cylinder,
+          {0, kTop, 0},
+          {0.12f, kHalfWidth + 0.06f, 0.12f},
+          {0, 0, 90}}});
+};
+
+const BoardShapes& Shapes() {
+    static const BoardShapes shapes;
+    return shapes;
+}
+
 void BuildPitch(const Builder& scene) {
+    // Textures made in code are made once for the run, not with every level scene.
+    static const engine::TexturePtr stripes = engine::ProceduralTextures::GrassStripes();
     auto grass = engine::Material::Create("Grass", glm::vec4(1));
-    grass->SetMainTexture(engine::ProceduralTextures::GrassStripes());
+    grass->SetMainTexture(stripes);
     grass->SetMainTextureScale({1, 6});
     auto& pitch = scene.CreateObject("Pitch");
     AddMesh(pitch, engine::PrimitiveType::Plane, grass, {3, 1, 4});
@@ -102,15 +134,13 @@ void BuildPitch(const Builder& scene) {
     auto white = engine::Material::Create("Posts", {0.97f, 0.97f, 0.97f, 1});
     const float halfWidth = 1.5f * kTileSpacing + 0.35f;
     const float top = kBoardCentreY + 1.5f * kTileSpacing + 0.35f;
-    for (float x : {-halfWidth, halfWidth})
-        AddMesh(Place(scene.CreateObject("Post"), {x, top / 2, kBoardZ + 0.1f}),
-                engine::PrimitiveType::Cylinder, white, {0.12f, top / 2, 0.12f});
-    auto& bar = Place(scene.CreateObject("Crossbar"), {0, top, kBoardZ + 0.1f});
-    bar.GetTransform().SetLocalEulerAngles({0, 0, 90});
-    AddMesh(bar, engine::PrimitiveType::Cylinder, white, {0.12f, halfWidth + 0.06f, 0.12f});
+    auto& frame = Place(scene.CreateObject("Goal Frame"), {0, 0, kBoardZ + 0.1f});
+    frame.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cylinder, white)
+        .SetMesh(Shapes().frame);
     auto net = engine::Material::Create("Net", {0.1f, 0.12f, 0.14f, 0.55f}, "Transparent");
     AddMesh(Place(scene.CreateObject("Net"), {0, top / 2, kBoardZ + 1.6f}),
-            engine::PrimitiveType::Quad, net, {2 * halfWidth, top, 1});
+            engine::PrimitiveType::Quad, net, {2 * halfWidth, top, 1})
+        .castShadows = false;
 }
 
 TicTacToeTile& BuildTile(engine::GameObject& board, int row, int col,
@@ -124,9 +154,10 @@ TicTacToeTile& BuildTile(engine::GameObject& board, int row, int col,
     auto& trigger = AddCollider<engine::BoxCollider>(tileObject, true);
     trigger.size = {kTileSize, kTileSize, kTileDepth};
 
-    auto& face = tileObject.CreateChild("Panel");
-    auto& faceRenderer = AddMesh(face, engine::PrimitiveType::Quad, panel,
-                                 {kTileSize - 0.05f, kTileSize - 0.05f, 1});
+    // The tile draws its own face, and its symbols hang right under it: few objects to place.
+    auto& faceRenderer =
+        tileObject.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Quad, panel);
+    faceRenderer.SetMesh(Shapes().panel);
     faceRenderer.castShadows = false;
 
     auto& look = tileObject.AddComponent<MzSelectionMaterial>();
@@ -142,17 +173,16 @@ TicTacToeTile& BuildTile(engine::GameObject& board, int row, int col,
     // The line passes just in front of the symbols.
     auto& linePoint = Place(tileObject.CreateChild("Line Point"), {0, 0, -0.3f});
 
-    auto& holder = tileObject.CreateChild("Symbols");
-    auto& symbols = holder.AddComponent<TicTacToeSymbolHolder>();
-    auto& x = Place(holder.CreateChild("X"), {0, 0, -0.08f});
-    for (float angle : {45.0f, -45.0f}) {
-        auto& stroke = x.CreateChild("Stroke");
-        stroke.GetTransform().SetLocalEulerAngles({0, 0, angle});
-        AddMesh(stroke, engine::PrimitiveType::Cube, cross, {0.95f, 0.17f, 0.08f});
-    }
-    auto& o = Place(holder.CreateChild("O"), {0, 0, -0.08f});
-    o.GetTransform().SetLocalEulerAngles({90, 0, 0});
-    AddMesh(o, engine::PrimitiveType::Torus, ring, {1.05f, 1.6f, 1.05f});
+    auto& symbols = tileObject.AddComponent<TicTacToeSymbolHolder>();
+    auto& x = Place(tileObject.CreateChild("X"), {0, 0, -0.08f});
+    // Symbols, panels and the net lie flat on the board: no contact shadows to draw.
+    auto& crossRenderer = x.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cube, cross);
+    crossRenderer.SetMesh(Shapes().cross);
+    crossRenderer.castShadows = false;
+    auto& o = Place(tileObject.CreateChild("O"), {0, 0, -0.08f});
+    auto& ringRenderer = o.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Torus, ring);
+    ringRenderer.SetMesh(Shapes().ring);
+    ringRenderer.castShadows = false;
     x.SetActive(false);
     o.SetActive(false);
     symbols.playerSymbol = &x;
@@ -196,9 +226,9 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
         sun.GetTransform().SetLocalEulerAngles({50, 30, 0});
         sun.AddComponent<engine::DirectionalLight>();
     }
-    camera->GetTransform().SetPosition({0, 5.2f, -12.5f});
-    camera->GetTransform().LookAt({0, 1.6f, 2.5f});
-    camera->fieldOfView = 44.0f;
+    camera->GetTransform().SetPosition({0, 6.2f, -15.5f});
+    camera->GetTransform().LookAt({0, 1.7f, 2.0f});
+    camera->fieldOfView = 40.0f;
     built.camera = camera;
     built.clickToSelect = &camera->GetGameObject().AddComponent<MzClickToSelect>();
 
@@ -223,13 +253,14 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     built.target = &targetObject.AddComponent<TicTacToeTarget>();
 
     // The ball.
+    static const engine::TexturePtr panels = engine::ProceduralTextures::BallPattern();
     auto leather = engine::Material::Create("Ball", glm::vec4(1));
-    leather->SetMainTexture(engine::ProceduralTextures::BallPattern());
+    leather->SetMainTexture(panels);
     auto& ballObject = scene.CreateObject("Ball");
     ballObject.Tag = std::string(TicTacToeConstants::Tags::Football);
     ballObject.GetTransform().SetLocalPosition({1.24f, 0.385f, -4.5f});
-    auto& ballMesh = ballObject.CreateChild("Mesh");
-    AddMesh(ballMesh, engine::PrimitiveType::Sphere, leather, glm::vec3(2 * kBallRadius));
+    ballObject.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Sphere, leather)
+        .SetMesh(Shapes().ball);
     auto& sphere = ballObject.AddComponent<engine::SphereCollider>();
     sphere.radius = kBallRadius;
     sphere.bounciness = 0.4f;
@@ -237,17 +268,19 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     auto& body = ballObject.AddComponent<engine::Rigidbody>();
     body.mass = 0.45f;
     body.angularDrag = 0.8f;
-    body.collisionDetectionMode = engine::CollisionDetectionMode::Continuous;
+    body.collisionDetectionMode = engine::CollisionDetectionMode::Discrete;
     auto& ball = ballObject.AddComponent<TicTacToeBall>();
     ball.rb = &body;
     built.ball = &ball;
 
     // The kickers stand just behind and beside their ball positions.
-    auto& playerObject = Place(scene.CreateObject("Player"), {1.1f, 0, -5.05f});
+    auto& playerObject = Place(scene.CreateObject("Player"), {1.78f, 0, -4.95f});
     auto& player = playerObject.AddComponent<TicTacToePlayer>();
-    player.animator = &BuildKicker(playerObject, KickerLook{});
+    KickerLook playerLook;
+    playerLook.leftFooted = true;
+    player.animator = &BuildKicker(playerObject, playerLook);
     built.player = &player;
-    auto& opponentObject = Place(scene.CreateObject("Opponent"), {-1.38f, 0, -5.05f});
+    auto& opponentObject = Place(scene.CreateObject("Opponent"), {-1.78f, 0, -4.95f});
     auto& opponent = opponentObject.AddComponent<TicTacToeOpponent>();
     opponent.animator = &BuildKicker(
         opponentObject,
@@ -283,8 +316,8 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     cues.bounceClip = engine::ClipSynth::Bounce();
 
     // Whose turn it is: the texts above the board and the marker bar under them.
-    auto& turnObject = Place(scene.CreateObject("Turn"), {0, kBoardCentreY + 2.55f, kBoardZ});
-    auto& marker = Place(turnObject.CreateChild("Marker"), {0, -0.45f, 0});
+    auto& turnObject = Place(scene.CreateObject("Turn"), {0, kBoardCentreY + 2.85f, kBoardZ});
+    auto& marker = Place(turnObject.CreateChild("Marker"), {0, -0.75f, 0});
     auto& markerRenderer = AddMesh(
         marker, engine::PrimitiveType::Cube,
         engine::Material::Create("Marker Frame", {0.95f, 0.95f, 0.95f, 1}), {4.2f, 0.14f, 0.08f});
@@ -320,7 +353,7 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     if (host.ui) {
         auto& hintObject = host.ui->CreateChild("Hint");
         auto& rect = hintObject.UseTransform<engine::RectTransform>();
-        rect.Set({0.5f, 0.0f}, {0.5f, 0.0f}, {0.5f, 0.5f}, {0, 330}, {940, 200});
+        rect.Set({0.5f, 1.0f}, {0.5f, 1.0f}, {0.5f, 0.5f}, {0, -260}, {940, 200});
         auto& text = hintObject.AddComponent<engine::Text>("Tap a tile to kick the ball there!");
         text.fontSize = 64;
         text.bold = true;

@@ -1,0 +1,146 @@
+// Costs of a football tic-tac-toe level, headless on the virtual clock with real physics. Goals
+// (medians, one core): a whole level played from scene load to its end panel (about 2,000 frames)
+// under 25 ms of CPU; one frame of a running match under 12 us, physics included.
+//
+//   taskset -c 2 bench_tictactoe --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <ctime>
+
+#include "content/level_shell.h"
+#include "content/level_table.h"
+#include "content/tictactoe/level.h"
+#include "flow/level_manager.h"
+#include "modes/tictactoe/board_manager.h"
+#include "modes/tictactoe/match_manager.h"
+#include "modes/tictactoe/player.h"
+#include "modes/tictactoe/tile.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/random/random.h"
+#include "toolkit/input/click_to_select.h"
+
+namespace {
+
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+// A level scene of the game with its match, and a player who taps a free tile on every turn.
+class Level {
+  public:
+    Level() {
+        engine::Log::SetEnabled(false);
+        _engine.AddInputSource(&_input);
+        _engine.RegisterScene("Level 1", [this](engine::Scene& scene) {
+            static const content::LevelEntry entry{1, content::LevelMode::TicTacToe, 1, nullptr};
+            content::LevelShell shell = content::BuildLevelShell(scene, entry);
+            _match = content::BuildTicTacToeLevel(shell, {});
+        });
+    }
+    ~Level() { _engine.RemoveInputSource(&_input); }
+
+    void Load() {
+        _engine.LoadSceneNow("Level 1");
+        _level = MzLevelManager::Instance();
+    }
+    // One frame, with the player's tap when it is the player's turn.
+    void Step() {
+        _engine.Step();
+        if (_level->LevelState == MzLevelState::Load) {
+            _level->StartLevel();
+        } else if (_level->LevelState == MzLevelState::Progress &&
+                   TicTacToeMatchManager::IsPlayerTurn() && _match.clickToSelect->isEnabled &&
+                   !_match.player->HasTarget && !_tapPending) {
+            const auto free = _match.board->GetEmptyCells();
+            if (!free.empty()) {
+                const Cell c = free[static_cast<std::size_t>(
+                    engine::Random::Range(0, static_cast<int>(free.size())))];
+                const auto at = _match.camera->WorldToScreenPoint(
+                    _match.Tile(c.row, c.column)->GetTransform().Position());
+                _input.TapAt(engine::Time::FrameCount() + 1, glm::vec2(at));
+                _tapFrame = engine::Time::FrameCount() + 2;
+                _tapPending = true;
+            }
+        }
+        if (_tapPending && engine::Time::FrameCount() > _tapFrame) _tapPending = false;
+    }
+    bool Ended() const { return _level->LevelState == MzLevelState::End; }
+    bool Running() const { return _level->LevelState == MzLevelState::Progress; }
+
+  private:
+    engine::Engine _engine;
+    engine::ScriptedInput _input;
+    content::TicTacToeMatch _match;
+    MzLevelManager* _level = nullptr;
+    bool _tapPending = false;
+    std::uint64_t _tapFrame = 0;
+};
+
+// From the scene load to the end panel: the Start and Load phases, the match, the 2 s before the
+// panel. CPU time per level.
+void WholeLevel(benchmark::State& state) {
+    engine::Random::Seed(1);
+    Level level;
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const double begin = CpuSeconds();
+        level.Load();
+        int n = 0;
+        while (!level.Ended() && n < 20000) {
+            level.Step();
+            ++n;
+        }
+        for (int i = 0; i < 125; ++i, ++n) level.Step();  // to the end panel
+        frames += n;
+        state.SetIterationTime(CpuSeconds() - begin);
+    }
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(WholeLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One frame while the match runs (kicks, flights, slow motion, taps), physics included.
+void MatchFrame(benchmark::State& state) {
+    engine::Random::Seed(2);
+    Level level;
+    level.Load();
+    while (!level.Running()) level.Step();
+    for (auto _ : state) {
+        level.Step();
+        if (!level.Running()) {
+            state.PauseTiming();
+            level.Load();
+            while (!level.Running()) level.Step();
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(MatchFrame);
+
+void ShellFrame(benchmark::State& state) {
+    engine::Log::SetEnabled(false);
+    engine::Engine eng;
+    eng.RegisterScene("Level 1", [](engine::Scene& scene) {
+        static const content::LevelEntry entry{1, content::LevelMode::Shell, 0, nullptr};
+        content::BuildLevelShell(scene, entry);
+    });
+    eng.LoadSceneNow("Level 1");
+    for (int i = 0; i < 200; ++i) eng.Step();
+    MzLevelManager::Instance()->StartLevel();
+    for (int i = 0; i < 100; ++i) eng.Step();
+    for (auto _ : state) eng.Step();
+}
+BENCHMARK(ShellFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,20 @@
+#pragma once
+// A football tic-tac-toe level: the match built into a level scene's shell. The level table names
+// each level's setup; the AI's strength follows the level number by itself.
+
+#include <functional>
+
+#include "content/tictactoe/match_scene.h"
+
+namespace content {
+
+struct LevelShell;
+struct LevelEntry;
+
+// Builds the match into the shell's world, camera and mode layer.
+TicTacToeMatch BuildTicTacToeLevel(LevelShell& shell, const TicTacToeSetup& setup);
+
+// The gameplay builder of a level-table entry playing with `setup`.
+std::function<void(LevelShell&, const LevelEntry&)> TicTacToeGameplay(TicTacToeSetup setup);
+
+}  // namespace content
