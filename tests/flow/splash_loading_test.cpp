@@ -5,12 +5,14 @@
 
 #include "content/game_content.h"
 #include "content/splash_scene.h"
+#include "flow/event_log.h"
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "flow/loading.h"
 #include "flow/merger_loading.h"
 #include "flow/sound_manager.h"
 #include "flow/splash.h"
+#include "flow/ui_tap.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -76,6 +78,24 @@ TEST_F(SplashTest, GameSplashCoversItselfThenBootsIntoTheStoredLevel) {
     EXPECT_EQ(MzGameManager::Instance()->MaxLevels(), 1);
 }
 
+TEST_F(SplashTest, TheGameBootsIntoLevelOneWhosePlayButtonStartsIt) {
+    mztest::EventLog<MzLevelStateEvent> states;
+    content::RegisterGameScenes(harness.GetEngine());
+    harness.GetEngine().LoadSceneNow(content::kFirstScene);
+    ASSERT_TRUE(harness.FramesUntil([&] { return states.Count() == 2; }, 60 * 7));
+    EXPECT_EQ(harness.ActiveScene().Name(), "Level 1");
+    EXPECT_EQ(states.events[0].State, MzLevelState::Start);
+    EXPECT_EQ(states.events[1].State, MzLevelState::Load);
+    EXPECT_NEAR(states.times[0], 4.2 + 2.0 / 60, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(states.times[1] - states.times[0], 2.0, 1.0 / 60 + 1e-6);
+
+    harness.Seconds(0.6);
+    mztest::TapObject(harness, *harness.ActiveScene().Find("PlayButton"));
+    ASSERT_EQ(states.Count(), 3u);
+    EXPECT_EQ(states.Last().State, MzLevelState::Progress);
+    EXPECT_TRUE(harness.Errors().empty());
+}
+
 class LoadingBarTest : public mztest::EngineTest {
   protected:
     void SetUp() override {
@@ -133,14 +153,17 @@ TEST_F(LoadingBarTest, LoadThroughTheGameLoadingSceneFillsItsBar) {
     auto* bar = harness.ActiveScene().Find("ProgressBar");
     ASSERT_NE(bar, nullptr);
     auto* gameLoading = bar->GetComponent<MzLoading>();
+    auto* gameSlider = bar->GetComponent<engine::Slider>();
+    int completions = 0;
+    gameLoading->onProgressComplete.Add(this, "count", [&] { ++completions; });
     harness.Seconds(0.75);
-    EXPECT_GT(bar->GetComponent<engine::Slider>()->Value(), 0.5f);
-    EXPECT_LT(bar->GetComponent<engine::Slider>()->Value(), 0.99f);
+    EXPECT_GT(gameSlider->Value(), 0.5f);
+    EXPECT_LT(gameSlider->Value(), 0.99f);
     EXPECT_EQ(gameLoading->State, MzLoading::LoadingState::Progress);
-    ASSERT_TRUE(harness.FramesUntil(
-        [&] { return gameLoading->State == MzLoading::LoadingState::Complete; }, 120));
-    harness.Frames(2);
-    EXPECT_EQ(harness.ActiveScene().Name(), "Level 9");
+    // The bar completes in the frame whose end switches to the level.
+    ASSERT_TRUE(
+        harness.FramesUntil([&] { return harness.ActiveScene().Name() == "Level 9"; }, 120));
+    EXPECT_EQ(completions, 1);
 }
 
 TEST(MergerLoading, UncoversOnEnableShowsTheBuildingAndCoversHalfASecondAfterCompletion) {
