@@ -12,10 +12,8 @@ void RegisterGameScenes(engine::Engine& engine) {
     engine.RegisterScene(kFirstScene, &BuildSplashScene);
     engine.RegisterScene(std::string(MzConstants::Scenes::Loading), &BuildLoadingScene);
     for (const LevelEntry& level : LevelTable()) {
-        engine.RegisterScene(LevelSceneName(level.scene), [&level](engine::Scene& scene) {
-            LevelShell shell = BuildLevelShell(scene, level);
-            if (level.buildGameplay) level.buildGameplay(shell, level);
-        });
+        engine.RegisterScene(LevelSceneName(level.scene),
+                             [&level](engine::Scene& scene) { BuildLevelScene(scene, level); });
     }
 }
 

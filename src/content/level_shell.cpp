@@ -387,4 +387,11 @@ LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
     return shell;
 }
 
+void BuildLevelScene(engine::Scene& scene, const LevelEntry& level) {
+    LevelShellOptions options;
+    if (level.configureShell) level.configureShell(options);
+    LevelShell shell = BuildLevelShell(scene, level, options);
+    if (level.buildGameplay) level.buildGameplay(shell, level);
+}
+
 }  // namespace content

@@ -86,6 +86,10 @@ struct LevelShell {
 LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
                            const LevelShellOptions& options = {});
 
+// A whole level scene from its table entry: the shell (adjusted by the entry) and the mode's
+// gameplay on it.
+void BuildLevelScene(engine::Scene& scene, const LevelEntry& level);
+
 // What the end panels' buttons do after their panel has closed (wired by the shell).
 void GoToNextLevel();
 void ReplayLevel();

@@ -7,7 +7,7 @@ namespace content {
 const std::vector<LevelEntry>& LevelTable() {
     static const std::vector<LevelEntry> table = [] {
         std::vector<LevelEntry> levels;
-        levels.push_back({1, LevelMode::Shell, 0, nullptr});
+        levels.push_back({1, LevelMode::Shell, 0, nullptr, nullptr});
         return levels;
     }();
     return table;

@@ -10,6 +10,7 @@
 namespace content {
 
 struct LevelShell;
+struct LevelShellOptions;
 
 enum class LevelMode {
     // The level-scene shell alone: home screen and Play, nothing to play yet.
@@ -24,6 +25,8 @@ struct LevelEntry {
     LevelMode mode = LevelMode::Shell;
     // The mode's difficulty for this level (its own scale; 0 for the shell).
     int difficulty = 0;
+    // Adjusts the shell before it is built (a mode's own camera or level manager); optional.
+    std::function<void(LevelShellOptions&)> configureShell;
     // Adds the mode's gameplay to the built shell; none for a shell-only level.
     std::function<void(LevelShell&, const LevelEntry&)> buildGameplay;
 };

@@ -19,3 +19,11 @@ const std::array<std::string_view, 48> MzConstants::FakeData::FemaleNames = {
     "Lillian", "Hazel",   "Claire",   "Stella",   "Nora",     "Aurora",    "Samantha",
     "Layla",   "Audrey",  "Paisley",  "Maya",     "Skylar",   "Ellie",
 };
+
+std::string MzConstants::MzData::RequiredPointsToSpawnKey(std::string_view sportName) {
+    return "RequiredPointsToSpawn" + std::string(sportName);
+}
+
+std::string MzConstants::MzData::BoardKey(std::string_view baseTypeName, int baseId) {
+    return std::string(baseTypeName) + " " + std::to_string(baseId);
+}
