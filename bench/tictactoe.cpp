@@ -1,6 +1,7 @@
-// Costs of a football tic-tac-toe level, headless on the virtual clock with real physics. Goals
-// (medians, one core): a whole level played from scene load to its end panel (about 2,000 frames)
-// under 25 ms of CPU; one frame of a running match under 12 us, physics included.
+// Costs of a football tic-tac-toe level, headless on the virtual clock with real physics
+// (ShellFrame, the level scene without its match, is the baseline). Goals (medians, one core): a
+// whole level played from scene load to its end panel (about 2,000 frames) under 25 ms of CPU; one
+// frame of a running match under 12 us, physics included.
 //
 //   taskset -c 2 bench_tictactoe --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
@@ -41,7 +42,8 @@ class Level {
         engine::Log::SetEnabled(false);
         _engine.AddInputSource(&_input);
         _engine.RegisterScene("Level 1", [this](engine::Scene& scene) {
-            static const content::LevelEntry entry{1, content::LevelMode::TicTacToe, 1, nullptr};
+            static const content::LevelEntry entry{.scene = 1,
+                                                   .mode = content::LevelMode::TicTacToe};
             content::LevelShell shell = content::BuildLevelShell(scene, entry);
             _match = content::BuildTicTacToeLevel(shell, {});
         });
@@ -130,7 +132,7 @@ void ShellFrame(benchmark::State& state) {
     engine::Log::SetEnabled(false);
     engine::Engine eng;
     eng.RegisterScene("Level 1", [](engine::Scene& scene) {
-        static const content::LevelEntry entry{1, content::LevelMode::Shell, 0, nullptr};
+        static const content::LevelEntry entry{.scene = 1, .mode = content::LevelMode::Shell};
         content::BuildLevelShell(scene, entry);
     });
     eng.LoadSceneNow("Level 1");

@@ -32,8 +32,9 @@ glm::vec2 CentreOf(const engine::GameObject& widget) {
 TEST(TicTacToeLevelTest, ALevelPlaysFromItsPlayButtonToItsEndPanel) {
     engine::Random::Seed(17);
     mztest::EngineHarness h;
-    static const content::LevelEntry entry{1, content::LevelMode::TicTacToe, 1,
-                                           content::TicTacToeGameplay({})};
+    static const content::LevelEntry entry{.scene = 1,
+                                           .mode = content::LevelMode::TicTacToe,
+                                           .buildGameplay = content::TicTacToeGameplay({})};
     content::TicTacToeMatch match;
     h.LoadScene("Level 1", [&](engine::Scene& scene) {
         content::LevelShell shell = content::BuildLevelShell(scene, entry);
