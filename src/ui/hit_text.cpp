@@ -20,8 +20,7 @@ void HitText::PlayEffect() {
 
     auto& tweens = engine::Tweens::Get();
     engine::Sequence seq = tweens.NewSequence(engine::Ref<engine::Tracked>(&GetGameObject()));
-    seq.Insert(0, tweens.LocalJump(t, {p.x + dx, p.y + kRise, p.z}, kHop, 1, duration)
-                      .SetEase(engine::Ease::Linear));
+    seq.Insert(0, tweens.LocalJump(t, {p.x + dx, p.y + kRise, p.z}, kHop, 1, duration));
     seq.Insert(0, tweens.LocalScale(t, s * k, duration));
     if (engine::Text* label = text.Get()) {
         seq.Insert(0, tweens
