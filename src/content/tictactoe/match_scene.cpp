@@ -123,7 +123,7 @@ void BuildPitch(const Builder& scene) {
     grass->SetMainTexture(stripes);
     grass->SetMainTextureScale({1, 6});
     auto& pitch = scene.CreateObject("Pitch");
-    AddMesh(pitch, engine::PrimitiveType::Plane, grass, {3, 1, 4});
+    AddMesh(pitch, engine::PrimitiveType::Plane, grass, {3, 1, 4}).castShadows = false;
     auto& ground =
         AddCollider<engine::BoxCollider>(Place(scene.CreateObject("Ground"), {0, -0.5f, 0}), false);
     ground.size = {30, 1, 40};
@@ -135,8 +135,11 @@ void BuildPitch(const Builder& scene) {
     const float halfWidth = 1.5f * kTileSpacing + 0.35f;
     const float top = kBoardCentreY + 1.5f * kTileSpacing + 0.35f;
     auto& frame = Place(scene.CreateObject("Goal Frame"), {0, 0, kBoardZ + 0.1f});
-    frame.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cylinder, white)
-        .SetMesh(Shapes().frame);
+    auto& frameRenderer =
+        frame.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Cylinder, white);
+    frameRenderer.SetMesh(Shapes().frame);
+    // A contact shadow of the frame's bounds would darken the whole goal mouth.
+    frameRenderer.castShadows = false;
     auto net = engine::Material::Create("Net", {0.1f, 0.12f, 0.14f, 0.55f}, "Transparent");
     AddMesh(Place(scene.CreateObject("Net"), {0, top / 2, kBoardZ + 1.6f}),
             engine::PrimitiveType::Quad, net, {2 * halfWidth, top, 1})
@@ -321,6 +324,7 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     auto& markerRenderer = AddMesh(
         marker, engine::PrimitiveType::Cube,
         engine::Material::Create("Marker Frame", {0.95f, 0.95f, 0.95f, 1}), {4.2f, 0.14f, 0.08f});
+    markerRenderer.castShadows = false;
     markerRenderer.SetSharedMaterials({markerRenderer.SharedMaterial(),
                                        engine::Material::Create("Marker Player", kPlayerColour)});
     auto& switcher = marker.AddComponent<TicTacMatSwitcher>();
@@ -330,9 +334,11 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     auto& yours =
         turnObject.CreateChild("Player Turn").AddComponent<engine::TextMesh3D>("Your turn");
     yours.color = kPlayerColour;
+    yours.castShadows = false;
     auto& theirs =
         turnObject.CreateChild("Opponent Turn").AddComponent<engine::TextMesh3D>("Opponent's turn");
     theirs.color = kOpponentColour;
+    theirs.castShadows = false;
     texts.playerTxt = &yours;
     texts.opponentTxt = &theirs;
     built.playerTurnText = &yours.GetGameObject();
