@@ -5,6 +5,7 @@
 #include "match_fixture.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/player.h"
+#include "platform/device/haptics.h"
 #include "platform/random/random.h"
 #include "toolkit/input/click_to_select.h"
 
@@ -77,6 +78,12 @@ TEST(MatchFlowTest, EachTurnRunsItsEventsInOrderUntilTheBoardDecides) {
     const bool playerTurn = TicTacToeMatchManager::IsPlayerTurn();
     EXPECT_EQ(s.match.playerTurnText->ActiveSelf(), playerTurn);
     EXPECT_EQ(s.match.opponentTurnText->ActiveSelf(), !playerTurn);
+    // A medium impact on every kick, a rigid one each time the ball reaches the target.
+    int medium = 0, rigid = 0;
+    for (const auto& play : h.GetEngine().GetSystem<engine::Haptics>().Plays())
+        (play.preset == engine::HapticPreset::MediumImpact ? medium : rigid) += 1;
+    EXPECT_EQ(medium, s.Count("ball launch Target"));
+    EXPECT_EQ(rigid, s.Count("ball freeze"));
     EXPECT_EQ(h.Errors(), std::vector<std::string>{});
 }
 
