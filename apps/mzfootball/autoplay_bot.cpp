@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "modes/tictactoe/tile.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/screen.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/button.h"
@@ -30,15 +32,17 @@ namespace {
 engine::RectTransform* Pressable(MzUIButtonBase& b) {
     engine::Button* control = b.GetButton();
     if (!control || !control->IsActiveAndEnabled() || !control->InteractableInHierarchy()) return nullptr;
-    return dynamic_cast<engine::RectTransform*>(&control->GetTransform());
+    auto* rt = dynamic_cast<engine::RectTransform*>(&control->GetTransform());
+    if (!rt) return nullptr;
+    // Only what the last UI pass laid out at a visible size (a panel scaled to nothing is not seen).
+    const engine::UiAffine& m = rt->ScreenAffine();
+    const glm::vec2 size = rt->LaidRect().size;
+    if (std::abs(m.x.x * m.y.y - m.y.x * m.x.y) * size.x * size.y < 4.0f) return nullptr;
+    return rt;
 }
 
-glm::vec2 Centre(const engine::RectTransform& rt) {
-    const auto corners = rt.WorldCorners();
-    glm::vec2 c(0);
-    for (const auto& p : corners) c += glm::vec2(p);
-    return c / 4.0f;
-}
+// Where the button is drawn on screen, as of the last UI pass (layout groups place rows there).
+glm::vec2 Centre(const engine::RectTransform& rt) { return rt.ScreenAffine().Apply(rt.LaidRect().Center()); }
 
 bool OnScreen(glm::vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(engine::Screen::Width()) &&
@@ -108,6 +112,7 @@ void AutoplayBot::Tap(engine::InputState& state, glm::vec2 screen) {
     _releaseIn = 2;
     _releaseAt = screen;
     _lastTapAt = engine::Time::UnscaledTime();
+    engine::Log::Dev("bot taps at ({:.0f}, {:.0f})", screen.x, screen.y);
 }
 
 void AutoplayBot::Poll(engine::InputState& state, std::uint64_t) {
@@ -143,22 +148,38 @@ bool AutoplayBot::HandleEndPanel(engine::InputState& state, double now) {
     engine::RectTransform* next = FindPressable<MzNextButton>();
     engine::RectTransform* restart = FindPressable<MzRestartButton>();
     engine::RectTransform* home = FindPressable<MzHomeButton>();
-    if (_outcome == Outcome::None || (!next && !restart && !home)) return false;
-    if (_actAt < 0) {
-        _actAt = now + Uniform(0.6f, 1.4f);  // reading the panel
+    if (!next && !restart && !home) {
+        // The panel has gone: the next level (or the same one again) is loading.
+        if (_reported) {
+            _reported = false;
+            _outcome = Outcome::None;
+        }
+        _panelSettledAt = -1;
+        return false;
+    }
+    if (_outcome == Outcome::None && !_reported) return false;
+    // A person reads the panel once it has stopped moving.
+    engine::RectTransform* any = next ? next : (restart ? restart : home);
+    const glm::vec2 at = Centre(*any);
+    if (_panelSettledAt < 0 || glm::distance(at, _panelLastCentre) > 0.5f) {
+        _panelSettledAt = now;
+        _panelLastCentre = at;
+        _panelActAt = now + Uniform(0.6f, 1.4f);
         return true;
     }
-    if (now < _actAt) return true;
-    ReportResult();
-    if (_levels > 0 && _finished >= _levels) {
-        engine::Engine::Current().Quit();
-        return true;
+    if (now < _panelActAt) return true;
+    if (!_reported) {
+        ReportResult();
+        if (_levels > 0 && _finished >= _levels) {
+            engine::Engine::Current().Quit();
+            return true;
+        }
+        _panelChoice = next ? 0 : (restart && (!home || Chance(0.75f)) ? 1 : 2);
     }
-    engine::RectTransform* choice = next ? next : (restart && (!home || Chance(0.75f)) ? restart : home);
+    engine::RectTransform* choice = _panelChoice == 0 ? next : (_panelChoice == 1 ? restart : home);
     if (!choice) choice = next ? next : (restart ? restart : home);
-    _actAt = -1;
-    _outcome = Outcome::None;
-    _reported = false;
+    // Tapped already and the panel is still there: try again a moment later.
+    _panelActAt = now + 1.0;
     _planned = false;
     Tap(state, Centre(*choice));
     return true;
@@ -166,13 +187,16 @@ bool AutoplayBot::HandleEndPanel(engine::InputState& state, double now) {
 
 bool AutoplayBot::HandleHomeScreen(engine::InputState& state, double now) {
     engine::RectTransform* play = FindPressable<MzPlayButton>();
-    if (!play) return false;
-    if (_actAt < 0) {
-        _actAt = now + Uniform(0.5f, 1.2f);
+    if (!play) {
+        _homeActAt = -1;
+        return false;
+    }
+    if (_homeActAt < 0) {
+        _homeActAt = now + Uniform(0.5f, 1.2f);
         return true;
     }
-    if (now < _actAt) return true;
-    _actAt = -1;
+    if (now < _homeActAt) return true;
+    _homeActAt = now + 1.0;  // again a moment later if the menu is still there
     Tap(state, Centre(*play));
     return true;
 }
@@ -193,7 +217,7 @@ void AutoplayBot::HandleMatch(engine::InputState& state, double now) {
         _plannedAt = now;
         _slowSince = -1;
         // Now and then the player dithers past the three seconds of slow motion.
-        _hesitating = Chance(0.1f);
+        _hesitating = Chance(0.07f);
         _actAt = now + Uniform(0.35f, 1.3f);
         return;
     }
@@ -229,7 +253,7 @@ void AutoplayBot::HandleMatch(engine::InputState& state, double now) {
     if (free.empty()) return;
 
     int cell = -1;
-    if (Chance(0.6f)) {
+    if (Chance(0.8f)) {
         cell = Completing(board, TicTacToeTileState::PlayerFilled);
         if (cell < 0) cell = Completing(board, TicTacToeTileState::OpponentFilled);
         if (cell < 0 && board[4] == TicTacToeTileState::Empty && byCell[4]) cell = 4;

@@ -50,8 +50,13 @@ private:
     Outcome _outcome = Outcome::None;
     bool _reported = false;
 
-    // A pending action: do it once the real clock reaches `_actAt`.
-    double _actAt = -1;
+    // Pending actions: each is done once the real clock reaches its time.
+    double _actAt = -1;  // the planned tile tap
+    double _homeActAt = -1;
+    double _panelActAt = -1;
+    double _panelSettledAt = -1;
+    glm::vec2 _panelLastCentre{0};
+    int _panelChoice = 0;
     // The match: a planned tile tap for the current player turn.
     bool _planned = false;
     bool _hesitating = false;

@@ -72,9 +72,16 @@ int RunGame(const Options& o) {
     }
     eng.LoadSceneNow(first);
 
+    std::unique_ptr<AutoplayBot> bot;
+    if (o.autoplay) {
+        bot = std::make_unique<AutoplayBot>(o.seed.value_or(20261223u), o.levels);
+        eng.AddInputSource(bot.get());
+    }
+
     if (Screenshot(o)) {
         eng.Run(o.screenshotAt > 0 ? o.screenshotAt : eng.Config().virtualFrameTime);
         const bool saved = eng.GetSystem<engine::RenderSystem>().SaveScreenshot(o.screenshotPath);
+        if (bot) eng.RemoveInputSource(bot.get());
         engine::Trace::Close();
         if (!saved) {
             std::fprintf(stderr, "mzfootball: could not write the screenshot %s\n", o.screenshotPath.c_str());
@@ -83,11 +90,6 @@ int RunGame(const Options& o) {
         return 0;
     }
 
-    std::unique_ptr<AutoplayBot> bot;
-    if (o.autoplay) {
-        bot = std::make_unique<AutoplayBot>(o.seed.value_or(20261223u), o.levels);
-        eng.AddInputSource(bot.get());
-    }
     eng.Run(o.seconds);
     if (bot) eng.RemoveInputSource(bot.get());
     engine::Trace::Close();
