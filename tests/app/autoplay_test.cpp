@@ -1,0 +1,102 @@
+// The bot plays the real executable headless: six levels to their end panels, one result line each,
+// and a trace whose turns run in the game's order.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string RunCapture(const std::string& args, int& status) {
+    const std::string cmd = std::string(MZ_EXE) + " " + args + " 2>/dev/null";
+    std::string out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buf{};
+    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+    const int raw = pclose(pipe);
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return out;
+}
+
+// One traced event reduced to what the turn order is about: its type and its kind field.
+std::string Step(const nlohmann::json& line) {
+    const auto& f = line["fields"];
+    std::string kind;
+    for (const char* k : {"Event", "EventType", "State"})
+        if (f.contains(k) && f[k].is_string()) kind = f[k].get<std::string>();
+    std::string s = line["type"].get<std::string>() + ":" + kind;
+    if (f.contains("Agent") && line["type"] == "TicTacToeMatchManagerEvent") s += ":" + f["Agent"].get<std::string>();
+    return s;
+}
+
+TEST(AutoplayTest, SixLevelsToTheirEndPanelsWithTurnsInOrder) {
+    const auto trace = std::filesystem::temp_directory_path() / "mz_autoplay_trace.jsonl";
+    int status = -1;
+    const std::string out =
+        RunCapture("--headless --fresh --autoplay --levels 6 --seconds 1500 --trace " + trace.string(), status);
+    ASSERT_EQ(status, 0) << out;
+
+    const std::regex result(R"(^level \d+: (won|lost|draw|timed out), points \d+, wins \d+$)");
+    std::istringstream lines(out);
+    std::string line;
+    int results = 0;
+    while (std::getline(lines, line)) {
+        EXPECT_TRUE(std::regex_match(line, result)) << line;
+        ++results;
+    }
+    EXPECT_EQ(results, 6) << out;
+
+    std::vector<std::string> steps;
+    std::ifstream in(trace);
+    for (std::string l; std::getline(in, l);) steps.push_back(Step(nlohmann::json::parse(l)));
+    std::filesystem::remove(trace);
+    ASSERT_FALSE(steps.empty());
+
+    // Every kick of the player follows its choice and precedes the switch to the opponent; every
+    // opponent kick follows the ball's arrival at its feet and precedes the switch back.
+    int playerKicks = 0, opponentKicks = 0;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i] != "TicTacToeMatchManagerEvent:OnSetTurn:Opponent" &&
+            steps[i] != "TicTacToeMatchManagerEvent:OnSetTurn:Player")
+            continue;
+        const bool toOpponent = steps[i].ends_with("Opponent");
+        // Walk back to the previous turn switch (or the level's start) and check what happened.
+        std::vector<std::string> turn;
+        for (std::size_t j = i; j-- > 0;) {
+            if (steps[j].starts_with("TicTacToeMatchManagerEvent:OnSetTurn") || steps[j] == "MzLevelStateEvent:Start") break;
+            turn.insert(turn.begin(), steps[j]);
+        }
+        const auto at = [&](const std::string& s) {
+            for (std::size_t k = 0; k < turn.size(); ++k)
+                if (turn[k] == s) return static_cast<long>(k);
+            return -1L;
+        };
+        const long launch = at("MzRigidBodyEvent<TicTacToeBall>:LaunchProjectile");
+        if (launch < 0) continue;  // the opening placement of a match
+        if (toOpponent) {
+            const long choice = at("MzClickToSelectEvent:OnSelection");
+            ASSERT_GE(choice, 0) << "a player kick without a tap";
+            EXPECT_LT(choice, at("TicTacToeTileSelectionEvent:Select"));
+            EXPECT_LT(at("TicTacToeTileSelectionEvent:Select"), launch);
+            ++playerKicks;
+        } else {
+            const long ask = at("TicTacToeOpponentEvent:KickToTarget");
+            if (ask < 0) continue;  // an opening kick requested at Progress
+            EXPECT_LT(ask, launch);
+            ++opponentKicks;
+        }
+    }
+    EXPECT_GT(playerKicks, 6);
+    EXPECT_GT(opponentKicks, 6);
+}
+
+}  // namespace
