@@ -25,7 +25,7 @@ int Main(int argc, char** argv) {
     cli.add_option("--seed", o.seed, "Seed of the random generator");
     cli.add_option("--trace", o.tracePath, "Write one JSON line per event and scene switch to FILE");
     auto* shot = cli.add_option("--screenshot", o.screenshotPath, "Render offscreen and write a PNG to FILE");
-    cli.add_option("--screenshot-at", o.screenshotAt, "Seconds into the run for --screenshot (default 1)")
+    cli.add_option("--screenshot-at", o.screenshotAt, "Seconds into the run for --screenshot (default 7: the home screen)")
         ->check(CLI::NonNegativeNumber)
         ->needs(shot);
     cli.add_flag("--dev", o.dev, "Write development log lines");

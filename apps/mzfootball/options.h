@@ -20,7 +20,7 @@ struct Options {
     std::string scene;             // start here instead of the boot scene
     std::string tracePath;
     std::string screenshotPath;
-    double screenshotAt = 1.0;
+    double screenshotAt = 7.0;     // the first level's home screen, faded in
 };
 
 }  // namespace mz::app

@@ -71,4 +71,22 @@ TEST_F(CliTest, BoundedHeadlessRunExitsZero) {
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
+TEST_F(CliTest, ScreenshotRunWritesAPng) {
+    const std::string png = (dir / "shot.png").string();
+    const Result r = RunExe("--fresh --screenshot " + png + " --screenshot-at 0.5");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::FILE* f = std::fopen(png.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    unsigned char sig[8] = {};
+    EXPECT_EQ(std::fread(sig, 1, 8, f), 8u);
+    std::fclose(f);
+    EXPECT_EQ(sig[1], 'P');
+    EXPECT_EQ(sig[2], 'N');
+    EXPECT_EQ(sig[3], 'G');
+}
+
+TEST_F(CliTest, UnknownStartSceneIsABadArgument) {
+    EXPECT_EQ(RunExe("--headless --fresh --scene Nowhere --seconds 1").status, 2);
+}
+
 }  // namespace
