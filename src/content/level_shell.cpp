@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/interactable_when.h"
+#include "content/shown_in_play.h"
 #include "content/sound_switch.h"
 #include "content/ui_kit.h"
 #include "flow/game_manager.h"
@@ -371,6 +372,7 @@ LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
     shell.canvas = &canvas;
     BuildHud(canvas, shell);
     shell.modeUi = &ui::Stretched(canvas, "ModeUI").GetGameObject();
+    shell.modeUi->AddComponent<ShownInPlay>();
     BuildMainMenu(canvas, options, shell);
     shell.leaderboardSlot = &ui::Stretched(canvas, "LeaderboardSlot").GetGameObject();
     BuildEndPanels(canvas, shell);

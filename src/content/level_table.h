@@ -35,6 +35,8 @@ struct LevelEntry {
 const std::vector<LevelEntry>& LevelTable();
 // The number of the last level scene (the game manager's maxLevels).
 int LastLevel();
+// The lowest level drawn for replays after the last one (the game manager's minLevelAfterMaxLevels).
+int ReplayFromLevel();
 // The entry of "Level N", or none when there is no such level.
 const LevelEntry* FindLevel(int scene);
 // "Level " followed by N.

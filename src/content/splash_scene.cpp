@@ -43,6 +43,7 @@ void BuildPitchBand(engine::GameObject& canvas) {
 void BuildSplashScene(engine::Scene& scene) {
     auto& gameManager = scene.CreateObject("GameManager").AddComponent<MzGameManager>();
     gameManager.maxLevels = LastLevel();
+    gameManager.minLevelAfterMaxLevels = ReplayFromLevel();
     scene.CreateObject("LogHandler").AddComponent<MzLogHandler>();
 
     auto& soundObject = scene.CreateObject("SoundManager");

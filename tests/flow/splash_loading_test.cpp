@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "content/game_content.h"
+#include "content/level_table.h"
 #include "content/splash_scene.h"
 #include "flow/event_log.h"
 #include "flow/game_manager.h"
@@ -75,7 +76,9 @@ TEST_F(SplashTest, GameSplashCoversItselfThenBootsIntoTheStoredLevel) {
     EXPECT_TRUE(MzSoundManager::Instance()->bgMusic->IsPlaying())
         << "the music goes on across the switch";
     EXPECT_NE(MzGameManager::Instance(), nullptr);
-    EXPECT_EQ(MzGameManager::Instance()->MaxLevels(), 1);
+    // The boot scene's manager knows the whole level table and where replays start.
+    EXPECT_EQ(MzGameManager::Instance()->MaxLevels(), content::LastLevel());
+    EXPECT_EQ(MzGameManager::Instance()->minLevelAfterMaxLevels, content::ReplayFromLevel());
 }
 
 TEST_F(SplashTest, TheGameBootsIntoLevelOneWhosePlayButtonStartsIt) {
