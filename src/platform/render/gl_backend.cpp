@@ -70,9 +70,9 @@ void main() {
         vec3 ground = uAmbient * vec3(0.78, 0.80, 0.66);
         vec3 ambient = mix(ground, sky, N.y * 0.5 + 0.5);
         vec3 H = normalize(L + V);
-        float spec = pow(max(dot(N, H), 0.0), 48.0) * 0.22 * step(0.0, ndl);
+        float specular = pow(max(dot(N, H), 0.0), 48.0) * 0.22 * step(0.0, ndl);
         float rim = pow(1.0 - max(dot(N, V), 0.0), 3.0) * 0.12;
-        color = base.rgb * (ambient + diffuse * uLightColor * 0.8) + spec * uLightColor + rim * sky;
+        color = base.rgb * (ambient + diffuse * uLightColor * 0.8) + specular * uLightColor + rim * sky;
     } else {
         color = base.rgb;
     }
