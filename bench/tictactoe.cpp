@@ -1,7 +1,9 @@
 // Costs of a football tic-tac-toe level, headless on the virtual clock with real physics
 // (ShellFrame, the level scene without its match, is the baseline). Goals (medians, one core): a
 // whole level played from scene load to its end panel (about 2,000 frames) under 25 ms of CPU; one
-// frame of a running match under 12 us, physics included.
+// frame of a running match under 12 us, physics included. The whole level is played by the
+// autoplay bot (Play on the main menu, then the tiles, at its reaction times); the match frames by
+// a player who taps a free tile at once.
 //
 //   taskset -c 2 bench_tictactoe --benchmark_repetitions=10 --benchmark_report_aggregates_only=true
 
@@ -9,6 +11,8 @@
 
 #include <cstdint>
 #include <ctime>
+#include <memory>
+#include <string>
 
 #include "content/level_shell.h"
 #include "content/level_table.h"
@@ -18,6 +22,7 @@
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/player.h"
 #include "modes/tictactoe/tile.h"
+#include "mzfootball/autoplay_bot.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
@@ -35,12 +40,20 @@ double CpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// A level scene of the game with its match, and a player who taps a free tile on every turn.
+// A level scene of the game with its match. The player either taps a free tile at once on every
+// turn (steady match frames) or is the autoplay bot, who looks at the screen and taps at a
+// person's pace (a level as long as a person plays it).
 class Level {
   public:
-    Level() {
+    explicit Level(bool personPace = false) {
         engine::Log::SetEnabled(false);
-        _engine.AddInputSource(&_input);
+        if (personPace) {
+            _bot = std::make_unique<mz::app::AutoplayBot>(7u, 0);
+            _bot->onResult = [](const std::string&) {};
+            _engine.AddInputSource(_bot.get());
+        } else {
+            _engine.AddInputSource(&_input);
+        }
         _engine.RegisterScene("Level 1", [this](engine::Scene& scene) {
             static const content::LevelEntry entry{.scene = 1,
                                                    .mode = content::LevelMode::TicTacToe};
@@ -48,15 +61,21 @@ class Level {
             _match = content::BuildTicTacToeLevel(shell, {});
         });
     }
-    ~Level() { _engine.RemoveInputSource(&_input); }
+    ~Level() {
+        if (_bot)
+            _engine.RemoveInputSource(_bot.get());
+        else
+            _engine.RemoveInputSource(&_input);
+    }
 
     void Load() {
         _engine.LoadSceneNow("Level 1");
         _level = MzLevelManager::Instance();
     }
-    // One frame, with the player's tap when it is the player's turn.
+    // One frame, with the tapping player's tap when it is the player's turn.
     void Step() {
         _engine.Step();
+        if (_bot) return;  // the bot presses Play on the main menu and plays on
         if (_level->LevelState == MzLevelState::Load) {
             _level->StartLevel();
         } else if (_level->LevelState == MzLevelState::Progress &&
@@ -81,17 +100,18 @@ class Level {
   private:
     engine::Engine _engine;
     engine::ScriptedInput _input;
+    std::unique_ptr<mz::app::AutoplayBot> _bot;
     content::TicTacToeMatch _match;
     MzLevelManager* _level = nullptr;
     bool _tapPending = false;
     std::uint64_t _tapFrame = 0;
 };
 
-// From the scene load to the end panel: the Start and Load phases, the match, the 2 s before the
-// panel. CPU time per level.
+// From the scene load to the end panel: the Start and Load phases, the match played at a person's
+// pace, the 2 s before the panel. CPU time per level.
 void WholeLevel(benchmark::State& state) {
     engine::Random::Seed(1);
-    Level level;
+    Level level(true);
     std::int64_t frames = 0;
     for (auto _ : state) {
         const double begin = CpuSeconds();

@@ -119,4 +119,22 @@ TEST_F(CameraTest, TheMainCameraIsTheTaggedLiveOneElseTheFirstLiveOne) {
     EXPECT_EQ(Camera::Main(), nullptr);
 }
 
+TEST_F(CameraTest, TheMainCameraFollowsCamerasComingBackAndDestroyed) {
+    Camera& first = MakeCamera({0, 0, 0}, {0, 0, 1}, "First");
+    Camera& second = MakeCamera({0, 0, 0}, {0, 0, 1}, "Second");
+    first.SetEnabled(false);
+    EXPECT_EQ(Camera::Main(), &second);
+    first.SetEnabled(true);
+    EXPECT_EQ(Camera::Main(), &second) << "a camera enabled again comes after the live ones";
+    engine::Destroy(second.GetGameObject());
+    harness.Frames(1);
+    EXPECT_EQ(Camera::Main(), &first);
+    first.GetGameObject().Tag = "MainCamera";
+    Camera& late = MakeCamera({0, 0, 0}, {0, 0, 1}, "Late");
+    EXPECT_EQ(Camera::Main(), &first);
+    engine::Destroy(first);
+    harness.Frames(1);
+    EXPECT_EQ(Camera::Main(), &late);
+}
+
 }  // namespace

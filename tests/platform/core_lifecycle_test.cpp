@@ -497,6 +497,15 @@ TEST_F(EngineTest, FindFirstActiveSkipsDisabledAndInactiveComponents) {
     b.SetActive(true);
     EXPECT_EQ(engine::FindAllActive<Marker>().size(), 4u);
     EXPECT_EQ(engine::FindFirstActive<Unused>(), nullptr);
+    // Lists asked for again after components go away hold only the live ones.
+    engine::Destroy(c);
+    harness.Frames(1);
+    EXPECT_EQ(engine::FindAllActive<Marker>().size(), 3u);
+    EXPECT_EQ(engine::FindFirstActive<Marker>()->value, 4);  // in the order they were enabled
+    engine::Destroy(keeper);
+    harness.Frames(1);
+    EXPECT_EQ(engine::FindFirstActive<Marker>()->value, 1);
+    EXPECT_EQ(engine::FindAllActive<Marker>().size(), 2u);
 }
 
 }  // namespace

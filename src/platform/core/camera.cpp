@@ -1,11 +1,24 @@
 #include "platform/core/camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/screen.h"
 
 namespace engine {
+
+namespace {
+
+// An engine's live cameras in enable order (the order the per-frame list keeps them in).
+class LiveCameras : public EngineSystem {
+public:
+    std::vector<Camera*> cameras;
+};
+
+}  // namespace
 
 float Camera::Aspect() const {
     if (aspectOverride > 0) return aspectOverride;
@@ -56,9 +69,22 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
     return ray.origin + ray.direction * (screen.z / (along != 0 ? along : 1e-6f));
 }
 
+void Camera::OnEnable() {
+    _engine = &Engine::Current();
+    _engine->GetSystem<LiveCameras>().cameras.push_back(this);
+}
+
+void Camera::OnDisable() {
+    if (!_engine) return;
+    if (auto* live = _engine->FindSystem<LiveCameras>()) std::erase(live->cameras, this);
+    _engine = nullptr;
+}
+
 Camera* Camera::Main() {
+    const auto* live = Engine::Current().FindSystem<LiveCameras>();
+    if (!live) return nullptr;
     Camera* first = nullptr;
-    for (Camera* c : FindAllActive<Camera>()) {
+    for (Camera* c : live->cameras) {
         if (c->GetGameObject().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }

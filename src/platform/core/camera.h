@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Engine;
+
 struct Ray {
     glm::vec3 origin{0};
     glm::vec3 direction{0, 0, 1};  // unit length
@@ -34,7 +36,16 @@ public:
     Ray ScreenPointToRay(const glm::vec2& screen) const;
 
     // The scene's main camera: the first live camera tagged "MainCamera", else the first live one.
+    // Live cameras are listed as they are enabled, so asking each frame costs a short walk, and a
+    // retagged camera counts at once.
     static Camera* Main();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    Engine* _engine = nullptr;  // whose live list holds this camera
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <thread>
 
@@ -12,12 +13,14 @@ namespace engine {
 
 namespace {
 Engine* g_current = nullptr;
+std::atomic<std::size_t> g_liveTypeSlots{0};
 }
 
 namespace detail {
 double ScaledTimeNow() { return Engine::Current().TimeData().time; }
 double UnscaledTimeNow() { return Engine::Current().TimeData().unscaledTime; }
 std::uint64_t FrameNow() { return Engine::Current().TimeData().frameCount; }
+std::size_t NextLiveTypeSlot() { return g_liveTypeSlots++; }
 }  // namespace detail
 
 Engine::Engine(EngineConfig config) : _config(config), _previous(g_current) {
@@ -253,11 +256,13 @@ void Engine::DisableComponent(Component& c, bool objectGoingInactive) {
 }
 
 void Engine::AddToUpdateList(Component& c) {
+    ++_liveVersion;
     c._updateSlot = static_cast<int>(_updateList.size());
     _updateList.push_back(&c);
 }
 
 void Engine::RemoveFromUpdateList(Component& c) {
+    ++_liveVersion;
     if (c._updateSlot >= 0 && c._updateSlot < static_cast<int>(_updateList.size()) &&
         _updateList[static_cast<std::size_t>(c._updateSlot)] == &c) {
         _updateList[static_cast<std::size_t>(c._updateSlot)] = nullptr;

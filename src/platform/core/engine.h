@@ -42,6 +42,16 @@ public:
 
 enum class ClockKind { Real, Virtual };
 
+namespace detail {
+std::size_t NextLiveTypeSlot();
+// A small index per component type asked about, for the engine's per-type lists of live ones.
+template <class T>
+std::size_t LiveTypeSlot() {
+    static const std::size_t slot = NextLiveTypeSlot();
+    return slot;
+}
+}  // namespace detail
+
 struct EngineConfig {
     ClockKind clock = ClockKind::Virtual;
     float virtualFrameTime = 1.0f / 60.0f;
@@ -198,6 +208,16 @@ private:
     std::vector<Ref<Component>> _pendingStarts;
     std::vector<Component*> _updateList;
     bool _updateListDirty = false;
+    // Live components by type, as of a count of enables and disables: lookups each frame (the
+    // main camera, the bot's buttons) then cost no walk of every component.
+    struct LiveOfType {
+        std::uint64_t version = ~std::uint64_t{0};
+        std::vector<void*> items;  // each a T* of the slot's type
+    };
+    template <class T>
+    const std::vector<void*>& LiveOf();
+    std::vector<LiveOfType> _liveByType;
+    std::uint64_t _liveVersion = 0;
     std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;
 
@@ -240,19 +260,32 @@ void Engine::Guarded(Component& c, const char* step, F&& f) {
 }
 
 template <class T>
+const std::vector<void*>& Engine::LiveOf() {
+    const std::size_t slot = detail::LiveTypeSlot<T>();
+    if (slot >= _liveByType.size()) _liveByType.resize(slot + 1);
+    LiveOfType& entry = _liveByType[slot];
+    if (entry.version != _liveVersion) {
+        entry.items.clear();
+        for (Component* c : _updateList)
+            if (c)
+                if (auto* t = dynamic_cast<T*>(c)) entry.items.push_back(t);
+        entry.version = _liveVersion;
+    }
+    return entry.items;
+}
+
+template <class T>
 T* Engine::FindFirstActive() {
-    for (Component* c : _updateList)
-        if (c)
-            if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    const auto& live = LiveOf<T>();
+    return live.empty() ? nullptr : static_cast<T*>(live.front());
 }
 
 template <class T>
 std::vector<T*> Engine::FindAllActive() {
+    const auto& live = LiveOf<T>();
     std::vector<T*> out;
-    for (Component* c : _updateList)
-        if (c)
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(live.size());
+    for (void* p : live) out.push_back(static_cast<T*>(p));
     return out;
 }
 

@@ -10,7 +10,6 @@ glm::ivec2 NullBackend::DrawableSize() const {
 
 void NullBackend::Submit(const RenderFrame& frame) {
     ++_frames;
-    _draws = frame.opaque.size() + frame.transparent.size() + frame.dynBatches.size();
     _quads = frame.ui.Size();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Headless backend: takes prepared frames and draws nothing, so headless runs still pay for (and
-// benchmarks measure) the engine side of rendering.
+// Headless backend: draws nothing. It takes the overlays of each frame (so the UI lays out as on
+// screen) but not the 3D half, which the render system then leaves unprepared until asked for.
 
 #include <cstdint>
 
@@ -13,14 +13,13 @@ class NullBackend : public RenderBackend {
     const char* Name() const override { return "null"; }
     glm::ivec2 DrawableSize() const override;
     void Submit(const RenderFrame& frame) override;
+    bool DrawsScene() const override { return false; }
 
     std::uint64_t FramesSubmitted() const { return _frames; }
-    std::size_t LastDrawCount() const { return _draws; }
     std::size_t LastUiQuadCount() const { return _quads; }
 
   private:
     std::uint64_t _frames = 0;
-    std::size_t _draws = 0;
     std::size_t _quads = 0;
 };
 

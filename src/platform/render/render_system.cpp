@@ -156,6 +156,17 @@ Camera* RenderSystem::FindCamera() {
 }
 
 void RenderSystem::PrepareFrame() {
+    BeginFrame();
+    PrepareScene();
+    FillOverlays();
+}
+
+const RenderFrame& RenderSystem::Frame() {
+    if (_sceneStale) PrepareScene();
+    return _frame;
+}
+
+void RenderSystem::BeginFrame() {
     RenderFrame& f = _frame;
     f.Clear();
     const glm::ivec2 size = _backend->DrawableSize();
@@ -163,7 +174,12 @@ void RenderSystem::PrepareFrame() {
     f.height = size.y;
     f.ambient = ambientColor;
     f.shadowTexture = ProceduralTextures::ContactShadow().get();
+    _sceneStale = false;
+}
 
+void RenderSystem::PrepareScene() {
+    RenderFrame& f = _frame;
+    _sceneStale = false;
     CollectContext ctx;
     _casters.clear();
     _receivers.clear();
@@ -213,7 +229,10 @@ void RenderSystem::PrepareFrame() {
         std::sort(f.transparent.begin(), f.transparent.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
     if (blobShadows && f.hasCamera) BuildContactShadows(f, ctx);
+}
 
+void RenderSystem::FillOverlays() {
+    RenderFrame& f = _frame;
     _rendering = true;
     for (std::size_t i = 0; i < _overlays.size(); ++i)
         if (_overlays[i].fill) _overlays[i].fill(f.ui);
@@ -270,7 +289,13 @@ void RenderSystem::BuildContactShadows(RenderFrame& f, const CollectContext& ctx
 }
 
 void RenderSystem::OnRender() {
-    PrepareFrame();
+    if (_backend->DrawsScene()) {
+        PrepareFrame();
+    } else {
+        BeginFrame();
+        FillOverlays();
+        _sceneStale = true;
+    }
     _backend->Submit(_frame);
 }
 

@@ -50,12 +50,14 @@ class RenderSystem : public EngineSystem {
     void RemoveOverlay(const void* owner);
 
     // Prepares the frame and submits it to the backend (the engine calls this in its render phase).
+    // A backend that draws no scene gets the overlays only; the 3D half is then prepared when
+    // Frame() is first read.
     void OnRender() override;
     // Advances particle bursts by the frame's scaled time (the engine's late-frame phase).
     void OnLateFrame() override;
     // Engine-side half only: fills Frame() without drawing (benchmarks, tests).
     void PrepareFrame();
-    const RenderFrame& Frame() const { return _frame; }
+    const RenderFrame& Frame();
     RenderBackend& Backend() { return *_backend; }
 
     // Renderers and lights register themselves while live.
@@ -78,6 +80,9 @@ class RenderSystem : public EngineSystem {
         std::function<void(UiDrawList&)> fill;
     };
     Camera* FindCamera();
+    void BeginFrame();
+    void PrepareScene();
+    void FillOverlays();
     void BuildContactShadows(RenderFrame& frame, const CollectContext& ctx);
 
     std::unique_ptr<RenderBackend> _backend;
@@ -92,6 +97,7 @@ class RenderSystem : public EngineSystem {
     RenderFrame _frame;
     std::string _lastError;
     bool _rendering = false;
+    bool _sceneStale = false;  // the last render phase skipped the 3D half
 };
 
 }  // namespace engine
