@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,6 +37,18 @@ std::string Step(const nlohmann::json& line) {
     return s;
 }
 
+// "level N: <won|lost|draw|timed out>, points P, wins W"
+bool IsResultLine(const std::string& line) {
+    int level = 0, points = 0, wins = 0, used = 0;
+    char outcome[16] = {};
+    if (std::sscanf(line.c_str(), "level %d: %15[a-z ], points %d, wins %d%n", &level, outcome, &points, &wins,
+                    &used) != 4 ||
+        used != static_cast<int>(line.size()))
+        return false;
+    const std::string o = outcome;
+    return level > 0 && (o == "won" || o == "lost" || o == "draw" || o == "timed out");
+}
+
 TEST(AutoplayTest, SixLevelsToTheirEndPanelsWithTurnsInOrder) {
     const auto trace = std::filesystem::temp_directory_path() / "mz_autoplay_trace.jsonl";
     int status = -1;
@@ -45,12 +56,11 @@ TEST(AutoplayTest, SixLevelsToTheirEndPanelsWithTurnsInOrder) {
         RunCapture("--headless --fresh --autoplay --levels 6 --seconds 1500 --trace " + trace.string(), status);
     ASSERT_EQ(status, 0) << out;
 
-    const std::regex result(R"(^level \d+: (won|lost|draw|timed out), points \d+, wins \d+$)");
     std::istringstream lines(out);
     std::string line;
     int results = 0;
     while (std::getline(lines, line)) {
-        EXPECT_TRUE(std::regex_match(line, result)) << line;
+        EXPECT_TRUE(IsResultLine(line)) << line;
         ++results;
     }
     EXPECT_EQ(results, 6) << out;
