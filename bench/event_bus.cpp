@@ -158,6 +158,100 @@ void BM_SubscribeUnsubscribe(benchmark::State& state) {
 }
 BENCHMARK(BM_SubscribeUnsubscribe);
 
+// The same delivery to eight listeners of one class, as when the nine tiles of a board hear the
+// kick trigger. A second implementation of the interface, which also hears the payload once per
+// run, keeps the compiler from guessing the target of any call below.
+struct TileLike : IMzEventListener<MzPointsEvent> {
+    int sum = 0;
+    [[gnu::noinline]] void OnMzEvent(MzPointsEvent e) override { sum += e.Points; }
+    [[gnu::noinline]] virtual void Handle(MzPointsEvent e) { sum += e.Points; }
+};
+struct Other : IMzEventListener<MzPointsEvent> {
+    int sum = 0;
+    [[gnu::noinline]] void OnMzEvent(MzPointsEvent e) override { sum -= e.Points; }
+};
+
+struct Tiles {
+    std::array<TileLike, kListeners> tiles;
+    Other other;
+    Tiles() {
+        // The other implementation is called for real, through the same interface.
+        IMzEventListener<MzPointsEvent>* p = &other;
+        benchmark::DoNotOptimize(p);
+        MzPointsEvent e;
+        e.Points = 1;
+        p->OnMzEvent(e);
+    }
+    int Total() const {
+        int t = other.sum;
+        for (auto& l : tiles) t += l.sum;
+        return t;
+    }
+};
+
+void BM_VirtualLoopOneClass(benchmark::State& state) {
+    Tiles a;
+    std::array<IMzEventListener<MzPointsEvent>*, kListeners> targets{};
+    for (std::size_t i = 0; i < targets.size(); ++i) targets[i] = &a.tiles[i];
+    benchmark::DoNotOptimize(targets.data());
+    MzPointsEvent e;
+    e.Points = 2;
+    for (auto _ : state) {
+        for (int i = kListeners - 1; i >= 0; --i) targets[static_cast<std::size_t>(i)]->OnMzEvent(e);
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(a.Total());
+}
+BENCHMARK(BM_VirtualLoopOneClass);
+
+void BM_BusPublishOneClass(benchmark::State& state) {
+    Tiles a;
+    for (auto& l : a.tiles) MzEventStartListening<MzPointsEvent>(&l);
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        MzPointsEvent::UpdatePoints(2);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    for (auto& l : a.tiles) MzEventStopListening<MzPointsEvent>(&l);
+    benchmark::DoNotOptimize(a.Total());
+}
+BENCHMARK(BM_BusPublishOneClass);
+
+#ifdef MZ_HAVE_SIGCXX
+void BM_SigcxxOneClass(benchmark::State& state) {
+    Tiles a;
+    sigc::signal<void(MzPointsEvent)> signal;
+    for (auto& l : a.tiles) signal.connect(sigc::mem_fun(l, &TileLike::Handle));
+    MzPointsEvent e;
+    e.Points = 2;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        signal.emit(e);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(a.Total());
+}
+BENCHMARK(BM_SigcxxOneClass);
+#endif
+
+void BM_BoostSignals2OneClass(benchmark::State& state) {
+    Tiles a;
+    boost::signals2::signal<void(MzPointsEvent)> signal;
+    for (auto& l : a.tiles) signal.connect([p = &l](MzPointsEvent e) { p->Handle(e); });
+    MzPointsEvent e;
+    e.Points = 2;
+    const long before = g_allocations.load();
+    for (auto _ : state) {
+        signal(e);
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    benchmark::DoNotOptimize(a.Total());
+}
+BENCHMARK(BM_BoostSignals2OneClass);
+
 }  // namespace
 
 void* operator new(std::size_t size) {
