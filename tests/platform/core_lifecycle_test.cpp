@@ -124,6 +124,29 @@ TEST_F(EngineTest, TemplateCopiesLandAtPositionAndRotationUnderTheParentAndWakeA
     EXPECT_EQ(j.Count("shadow.start"), 2);
 }
 
+TEST_F(EngineTest, ObjectsAlreadyAwakeReactAtOnceToChangesMadeWhileATemplateIsCopied) {
+    auto& j = harness.journal;
+    GameObject& lamp = harness.CreateObject("Lamp");
+    Recorder& switchable = lamp.AddComponent<Recorder>(j, "lamp");
+    GameObject& sleeper = harness.CreateObject("Sleeper");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<Recorder>(j, "sleeper");
+    harness.Frames(1);
+    j.Take();
+
+    // A template whose builder switches things outside the copy: they change now, while the copy's
+    // own components still wait for the end of the build.
+    const engine::Template tmpl = [&](GameObject& go) {
+        go.AddComponent<Recorder>(j, "copy");
+        switchable.SetEnabled(false);
+        sleeper.SetActive(true);
+        j.Add("built");
+    };
+    engine::Instantiate(tmpl);
+    EXPECT_EQ(j.Take(), (Lines{"lamp.disable", "sleeper.create", "sleeper.enable", "built", "copy.create",
+                               "copy.enable"}));
+}
+
 TEST_F(EngineTest, TemplateCopiedInsideASceneBuilderWakesWithTheScene) {
     auto& j = harness.journal;
     const engine::Template tile = [&](GameObject& go) { go.AddComponent<Recorder>(j, "tile"); };

@@ -77,6 +77,7 @@ private:
     bool _started = false;       // start step ran
     bool _startQueued = false;
     bool _destroyQueued = false;
+    bool _pendingBuild = false;  // attached during a build; wakes when the build ends
     int _updateSlot = -1;        // index in the engine's per-frame list
     std::vector<std::pair<std::string, std::function<void()>>> _operations;
 };

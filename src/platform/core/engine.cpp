@@ -165,6 +165,7 @@ void Engine::RunUpdates() {
 
 void Engine::ComponentAttached(Component& c) {
     if (_building > 0) {
+        c._pendingBuild = true;
         _buildQueue.emplace_back(c);
         return;
     }
@@ -177,6 +178,8 @@ void Engine::EndBuild() {
     if (--_building > 0) return;
     auto queue = std::move(_buildQueue);
     _buildQueue.clear();
+    for (auto& ref : queue)
+        if (Component* c = ref.Get()) c->_pendingBuild = false;
     for (auto& ref : queue) {
         Component* c = ref.Get();
         if (!c) continue;
@@ -186,6 +189,8 @@ void Engine::EndBuild() {
 }
 
 void Engine::CreateAndEnable(Component& c) {
+    // A component of an unfinished build wakes when the build ends, with the rest of its tree.
+    if (c._pendingBuild) return;
     GameObject& go = c.GetGameObject();
     if (!c._created) {
         c._created = true;
@@ -219,7 +224,7 @@ void Engine::AwakenTree(GameObject& go) {
 }
 
 void Engine::ObjectActivated(GameObject& go) {
-    if (_building > 0 || !go.GetScene()->Loaded()) return;
+    if (!go.GetScene()->Loaded()) return;
     AwakenTree(go);
 }
 
@@ -236,7 +241,6 @@ void Engine::LiveComponentsOf(GameObject& root, std::vector<Component*>& out) {
 }
 
 void Engine::ComponentEnabledChanged(Component& c) {
-    if (_building > 0) return;
     GameObject& go = c.GetGameObject();
     if (!go.GetScene()->Loaded()) return;
     if (c._enabled) {
@@ -374,6 +378,8 @@ void Engine::BuildInto(Scene& scene, const SceneBuilder& builder) {
     } catch (...) {
         --_building;
         _buildingScene = previous;
+        for (auto& ref : _buildQueue)
+            if (Component* c = ref.Get()) c->_pendingBuild = false;
         _buildQueue.clear();
         throw;
     }
@@ -383,6 +389,8 @@ void Engine::BuildInto(Scene& scene, const SceneBuilder& builder) {
     // loaded scenes (persistent ones) wake now.
     auto queue = std::move(_buildQueue);
     _buildQueue.clear();
+    for (auto& ref : queue)
+        if (Component* c = ref.Get()) c->_pendingBuild = false;
     for (auto& ref : queue)
         if (Component* c = ref.Get(); c && c->GetGameObject().GetScene() != &scene) {
             GameObject& go = c->GetGameObject();
