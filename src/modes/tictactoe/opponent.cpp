@@ -6,6 +6,7 @@
 #include "framework/register_event.h"
 #include "modes/tictactoe/ai.h"
 #include "modes/tictactoe/ball.h"
+#include "modes/tictactoe/kicker_actions.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/target.h"
 #include "platform/anim/animator.h"
@@ -56,21 +57,18 @@ void TicTacToeOpponent::SetTarget(engine::Transform* targetT) {
 }
 
 void TicTacToeOpponent::Kick() {
-    const TicTacToeMatchManager* match = TicTacToeMatchManager::Instance();
-    TicTacToeTarget* target = match ? match->Target() : nullptr;
-    if (target)
-        MzRigidBodyEvent<TicTacToeBall>::LaunchProjectile(&target->GetTransform(), reachTime);
+    TicTacToeKickerActions::LaunchBallAtTarget(reachTime);
     MzGameManager::PlayHaptics(engine::HapticPreset::MediumImpact);
 }
 
 void TicTacToeOpponent::PlayKickAnimation() {
-    if (engine::Animator* a = animator.Get()) a->CrossFade("Kick", 0.02f);
+    TicTacToeKickerActions::PlayState(animator.Get(), "Kick");
 }
 
 void TicTacToeOpponent::PlayVictoryAnimation() {
-    if (engine::Animator* a = animator.Get()) a->CrossFade("Victory", 0.02f);
+    TicTacToeKickerActions::PlayState(animator.Get(), "Victory");
 }
 
 void TicTacToeOpponent::PlayDefeatAnimation() {
-    if (engine::Animator* a = animator.Get()) a->CrossFade("Defeat", 0.02f);
+    TicTacToeKickerActions::PlayState(animator.Get(), "Defeat");
 }

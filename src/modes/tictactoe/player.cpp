@@ -9,6 +9,7 @@
 #include "framework/events/tic_tac_toe_tile_selection_event.h"
 #include "framework/register_event.h"
 #include "modes/tictactoe/ball.h"
+#include "modes/tictactoe/kicker_actions.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/target.h"
 #include "platform/anim/animator.h"
@@ -86,23 +87,20 @@ void TicTacToePlayer::SetTarget(engine::Transform* targetT, float timePassedInDe
 }
 
 void TicTacToePlayer::Kick() {
-    const TicTacToeMatchManager* match = TicTacToeMatchManager::Instance();
-    TicTacToeTarget* target = match ? match->Target() : nullptr;
-    if (target)
-        MzRigidBodyEvent<TicTacToeBall>::LaunchProjectile(&target->GetTransform(), reachTime);
+    TicTacToeKickerActions::LaunchBallAtTarget(reachTime);
     Target = nullptr;
     HasTarget = false;
     MzGameManager::PlayHaptics(engine::HapticPreset::MediumImpact);
 }
 
 void TicTacToePlayer::PlayKickAnimation() {
-    if (engine::Animator* a = animator.Get()) a->CrossFade("Kick", 0.02f);
+    TicTacToeKickerActions::PlayState(animator.Get(), "Kick");
 }
 
 void TicTacToePlayer::PlayVictoryAnimation() {
-    if (engine::Animator* a = animator.Get()) a->CrossFade("Victory", 0.02f);
+    TicTacToeKickerActions::PlayState(animator.Get(), "Victory");
 }
 
 void TicTacToePlayer::PlayDefeatAnimation() {
-    if (engine::Animator* a = animator.Get()) a->CrossFade("Defeat", 0.02f);
+    TicTacToeKickerActions::PlayState(animator.Get(), "Defeat");
 }
