@@ -4,7 +4,8 @@
 //
 // Frame order (Engine::Step):
 //   1. time        advance the clock (real or virtual), scale it
-//   2. input       poll sources, apply events; systems' OnInput (UI pointer dispatch)
+//   2. input       poll sources, apply events; systems' OnInput (UI pointer dispatch, finished
+//                  web requests' completions)
 //   3. start       pending start steps
 //   4. physics     fixed steps from the scaled-time accumulator, each followed by trigger contacts
 //   5. update      per-frame steps
