@@ -46,6 +46,9 @@ void TestWebServer::Start() {
         res.status = reply.status;
         res.set_content(reply.body, reply.contentType.c_str());
     };
+    // One request a connection: a client that keeps its connection open would otherwise hold
+    // the server's stop for the whole keep-alive wait.
+    _server->set_keep_alive_max_count(1);
     _server->Get(".*", serve);
     _server->Post(".*", serve);
     _port = _server->bind_to_any_port("127.0.0.1");

@@ -1,0 +1,203 @@
+#include "platform/net/leaderboard_client.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/core/log.h"
+#include "platform/json/json.h"
+#include "platform/store/persistent_store.h"
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMaxUserGuid = 64;
+
+// The identity as the service sent it, without surrounding white space; empty when it is not a
+// short run of letters, digits and dashes.
+std::string CleanUserGuid(std::string_view body) {
+    const auto first = body.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = body.find_last_not_of(" \t\r\n");
+    const std::string_view guid = body.substr(first, last - first + 1);
+    if (guid.size() > kMaxUserGuid) return {};
+    const bool plain = std::all_of(guid.begin(), guid.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == '-';
+    });
+    return plain ? std::string(guid) : std::string();
+}
+
+}  // namespace
+
+void LeaderboardClient::SetSettings(LeaderboardSettings settings) {
+    while (!settings.url.empty() && settings.url.back() == '/') settings.url.pop_back();
+    if (!settings.url.empty())
+        if (std::string refusal = WebClient::RefusalOf(settings.url); !refusal.empty())
+            Log::Error("Leaderboard address not usable: {}", refusal);
+    _settings = std::move(settings);
+}
+
+std::string LeaderboardClient::StoredUserGuid() {
+    return PersistentStore::Get().GetString(kUserGuidKey);
+}
+
+std::string LeaderboardClient::Route(std::string_view path) const {
+    return _settings.url + std::string(path);
+}
+
+void LeaderboardClient::Later(std::function<void()> completion) {
+    _later.push_back(std::move(completion));
+}
+
+void LeaderboardClient::OnInput() {
+    auto due = std::move(_later);
+    _later.clear();
+    for (auto& completion : due)
+        if (completion) completion();
+}
+
+void LeaderboardClient::WithIdentity(std::function<void(const std::string&)> send,
+                                     std::function<void()> fail) {
+    if (std::string guid = StoredUserGuid(); !guid.empty()) {
+        send(guid);
+        return;
+    }
+    _waiting.push_back({std::move(send), std::move(fail)});
+    if (!_authorizing) Authorize();
+}
+
+void LeaderboardClient::Authorize() {
+    _authorizing = true;
+    WebClient::Current().Get(
+        Route("/authorize"),
+        [this](const WebResponse& r) {
+            _authorizing = false;
+            std::string guid;
+            if (r.status == 200 && r.error.empty()) {
+                guid = CleanUserGuid(r.body);
+                if (guid.empty()) Log::Error("Leaderboard authorization failed: not an identity");
+            } else {
+                Log::Error("Leaderboard authorization failed: {}", r.Describe());
+            }
+            if (!guid.empty() && !PersistentStore::Get().SetString(kUserGuidKey, guid))
+                guid.clear();  // the store has logged why; the requests fail with it
+            auto waiting = std::move(_waiting);
+            _waiting.clear();
+            for (auto& w : waiting) {
+                if (guid.empty()) {
+                    if (w.fail) w.fail();
+                } else {
+                    w.send(guid);
+                }
+            }
+        },
+        _settings.caFile);
+}
+
+void LeaderboardClient::ResetPlayerIdentity() {
+    PersistentStore::Get().DeleteKey(kUserGuidKey);
+}
+
+std::optional<std::vector<LeaderboardEntry>> LeaderboardClient::ParseEntries(std::string_view body,
+                                                                          std::string* error) {
+    auto fail = [error](std::string why) -> std::optional<std::vector<LeaderboardEntry>> {
+        if (error) *error = std::move(why);
+        return std::nullopt;
+    };
+    auto parsed = ParseJson(body);
+    if (!parsed) return fail("not JSON");
+    if (!parsed->is_array()) return fail("not a JSON array");
+    std::vector<LeaderboardEntry> entries;
+    entries.reserve(parsed->size());
+    for (const Json& item : *parsed) {
+        if (!item.is_object()) return fail("an entry is not an object");
+        LeaderboardEntry e;
+        const auto name = item.find("Username");
+        const auto score = item.find("Score");
+        const auto rank = item.find("Rank");
+        if (name == item.end() || !name->is_string()) return fail("an entry has no Username");
+        if (score == item.end() || !json_detail::ReadValue(*score, e.Score))
+            return fail("an entry has no whole-number Score");
+        if (rank == item.end() || !json_detail::ReadValue(*rank, e.Rank))
+            return fail("an entry has no whole-number Rank");
+        e.Username = name->get<std::string>();
+        if (const auto extra = item.find("Extra"); extra != item.end() && extra->is_string())
+            e.Extra = extra->get<std::string>();
+        entries.push_back(std::move(e));
+    }
+    return entries;
+}
+
+void LeaderboardClient::FetchBoard(const std::string& publicKey, bool isInAscendingOrder,
+                                   FetchCompletion completion) {
+    auto failed = [completion] {
+        if (completion) completion(std::nullopt);
+    };
+    if (_settings.url.empty() || publicKey.empty()) {
+        Log::Error("Leaderboard fetch skipped: {}",
+                   _settings.url.empty() ? "no leaderboard address is set" : "the public key is empty");
+        Later(failed);
+        return;
+    }
+    WithIdentity(
+        [this, publicKey, isInAscendingOrder, completion](const std::string& guid) {
+            const std::string url = Route("/get") + "?publicKey=" + WebClient::UrlEncode(publicKey) +
+                                    "&userGuid=" + WebClient::UrlEncode(guid) +
+                                    "&isInAscendingOrder=" + (isInAscendingOrder ? "true" : "false");
+            WebClient::Current().Get(
+                url,
+                [guid, completion](const WebResponse& r) {
+                    if (r.status != 200 || !r.error.empty()) {
+                        Log::Error("Leaderboard fetch failed: {}", r.Describe());
+                        if (r.status == 403 && StoredUserGuid() == guid)
+                            PersistentStore::Get().DeleteKey(kUserGuidKey);
+                        if (completion) completion(std::nullopt);
+                        return;
+                    }
+                    std::string why;
+                    auto entries = ParseEntries(r.body, &why);
+                    if (!entries) Log::Error("Leaderboard fetch failed: the answer is {}", why);
+                    if (completion) completion(std::move(entries));
+                },
+                _settings.caFile);
+        },
+        failed);
+}
+
+void LeaderboardClient::UploadEntry(const std::string& publicKey, const std::string& username,
+                                    int score, const std::string& extra,
+                                    UploadCompletion completion) {
+    auto failed = [completion] {
+        if (completion) completion(false);
+    };
+    if (_settings.url.empty() || publicKey.empty()) {
+        Log::Error("Leaderboard upload skipped: {}",
+                   _settings.url.empty() ? "no leaderboard address is set" : "the public key is empty");
+        Later(failed);
+        return;
+    }
+    WithIdentity(
+        [this, publicKey, username, score, extra, completion](const std::string& guid) {
+            WebClient::Current().PostForm(
+                Route("/entry/upload"),
+                {{"publicKey", publicKey},
+                 {"username", username},
+                 {"score", std::to_string(score)},
+                 {"extra", extra},
+                 {"userGuid", guid}},
+                [guid, completion](const WebResponse& r) {
+                    const bool ok = r.status == 200 && r.error.empty();
+                    if (!ok) {
+                        Log::Error("Leaderboard upload failed: {}", r.Describe());
+                        if (r.status == 403 && StoredUserGuid() == guid)
+                            PersistentStore::Get().DeleteKey(kUserGuidKey);
+                    }
+                    if (completion) completion(ok);
+                },
+                _settings.caFile);
+        },
+        failed);
+}
+
+}  // namespace engine

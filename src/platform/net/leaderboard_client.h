@@ -1,0 +1,95 @@
+#pragma once
+// The leaderboard web service's client: fetch a board's entries, upload the player's entry, and
+// give the device a new player identity. Requests go through the engine's web client, so nothing
+// here blocks a frame; completions run on the main thread in a later frame.
+//
+// The service speaks three routes under its address:
+//   GET  /authorize                                   -> the player identity (text)
+//   GET  /get?publicKey=&userGuid=&isInAscendingOrder= -> JSON array of entries
+//   POST /entry/upload  publicKey, username, score, extra, userGuid (form fields, in this order)
+// A request succeeds exactly when the status is 200 (and, for a fetch, the body is a JSON array
+// of entries). Anything else is a failure with an error line. A 403 means the service does not
+// know the identity: it is forgotten, and the next request asks for a new one.
+//
+// The identity is kept in the persistent store under "MzLeaderboardUserGuid" and asked for once,
+// on the first request that needs it; requests made meanwhile wait for it. Without a service
+// address or with an empty public key nothing is sent: the completion reports a failure.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/net/web_client.h"
+
+namespace engine {
+
+struct LeaderboardEntry {
+    std::string Username;
+    int Score = 0;
+    int Rank = 0;
+    std::string Extra;
+};
+
+struct LeaderboardSettings {
+    // The service's address, e.g. "https://board.example" (a path prefix is kept).
+    std::string url;
+    // The board this game writes to and reads from.
+    std::string publicKey;
+    // PEM file of the CA that signed a self-hosted service's certificate; empty: the system's.
+    std::string caFile;
+
+    bool Configured() const { return !url.empty() && !publicKey.empty(); }
+};
+
+class LeaderboardClient : public EngineSystem {
+  public:
+    using FetchCompletion = std::function<void(std::optional<std::vector<LeaderboardEntry>>)>;
+    using UploadCompletion = std::function<void(bool success)>;
+
+    static constexpr std::string_view kUserGuidKey = "MzLeaderboardUserGuid";
+
+    static LeaderboardClient& Current() { return Engine::Current().GetSystem<LeaderboardClient>(); }
+
+    const LeaderboardSettings& Settings() const { return _settings; }
+    void SetSettings(LeaderboardSettings settings);
+
+    // The entries in the order the service gives for the flag; none on failure.
+    void FetchBoard(const std::string& publicKey, bool isInAscendingOrder,
+                    FetchCompletion completion);
+    // The completion (if any) runs once, when the upload has finished, with its success.
+    void UploadEntry(const std::string& publicKey, const std::string& username, int score,
+                     const std::string& extra, UploadCompletion completion = {});
+    // Forgets the identity: the next request gets a new one, and the next upload a new entry.
+    void ResetPlayerIdentity();
+
+    // The stored identity; empty before the first authorization.
+    static std::string StoredUserGuid();
+    // Parses a fetch response; none when it is not a JSON array of entry objects.
+    static std::optional<std::vector<LeaderboardEntry>> ParseEntries(std::string_view body,
+                                                                     std::string* error = nullptr);
+
+    void OnInput() override;
+
+  private:
+    // Runs `send` with the identity, asking the service for one first when none is stored;
+    // `fail` runs when none can be had.
+    void WithIdentity(std::function<void(const std::string&)> send, std::function<void()> fail);
+    void Authorize();
+    std::string Route(std::string_view path) const;
+    // A completion that runs at the next poll, for requests that never leave the device.
+    void Later(std::function<void()> completion);
+
+    LeaderboardSettings _settings;
+    struct Waiting {
+        std::function<void(const std::string&)> send;
+        std::function<void()> fail;
+    };
+    std::vector<Waiting> _waiting;
+    bool _authorizing = false;
+    std::vector<std::function<void()>> _later;
+};
+
+}  // namespace engine
