@@ -1,0 +1,175 @@
+// mzleaderboard: the leaderboard service the game's leaderboard talks to.
+//
+//   mzleaderboard serve [--host 127.0.0.1] [--port N] [--db FILE | --postgres URL]
+//                       [--cert FILE --key FILE] [--max-entries 100] [--threads N]
+//   mzleaderboard board create NAME [--db FILE | --postgres URL]
+//   mzleaderboard board list [--db FILE | --postgres URL]
+//
+// Exit status: 0 done, 1 failed (the store, the certificate, the address), 2 bad arguments.
+
+#include <CLI/CLI.hpp>
+
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "server/http_server.h"
+#include "server/leaderboard_service.h"
+#include "server/store_factory.h"
+
+namespace {
+
+using namespace mz::server;
+
+void AddStoreOptions(CLI::App& command, StoreChoice& store) {
+    auto* db = command.add_option("--db", store.sqliteFile,
+                                  "SQLite file (default: the user's data directory)");
+    auto* pg = command.add_option("--postgres", store.postgresUrl,
+                                  "PostgreSQL connection string (a password is better kept in "
+                                  "PGPASSWORD or ~/.pgpass than on the command line)");
+    db->excludes(pg);
+}
+
+int Serve(const StoreChoice& storeChoice, const HttpOptions& http, const ServiceOptions& service) {
+    if (http.certFile.empty() != http.keyFile.empty()) {
+        std::fprintf(stderr, "mzleaderboard: --cert and --key go together (see --help)\n");
+        return 2;
+    }
+    if (http.certFile.empty() && !IsLoopbackHost(http.host)) {
+        std::fprintf(stderr,
+                     "mzleaderboard: plain HTTP is served only on a loopback host; give --cert "
+                     "and --key to serve %s\n",
+                     http.host.c_str());
+        return 2;
+    }
+
+    // SIGINT and SIGTERM end the server cleanly; they are taken by one waiting thread.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    std::unique_ptr<LeaderboardStore> store;
+    try {
+        StoreChoice choice = storeChoice;
+        choice.connections = http.threads > 0 ? http.threads : 16;
+        store = OpenStore(choice);
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "mzleaderboard: %s\n", e.what());
+        return 1;
+    }
+    LeaderboardService leaderboard(*store, service);
+    HttpServer server(leaderboard, http);
+
+    std::atomic<bool> ending{false};
+    std::thread waiter([&] {
+        int received = 0;
+        sigwait(&signals, &received);
+        if (!ending.exchange(true)) server.Stop();
+    });
+
+    std::string error;
+    bool ok = server.Run(
+        [&](const std::string& url) {
+            engine::Log::Info("serving the leaderboard from {}", DescribeStore(storeChoice));
+            std::printf("listening on %s\n", url.c_str());
+            std::fflush(stdout);
+        },
+        &error);
+    // Wake the waiter if the server ended by itself.
+    if (!ending.exchange(true)) pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    if (!ok) {
+        std::fprintf(stderr, "mzleaderboard: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int CreateBoard(const StoreChoice& choice, const std::string& name) {
+    try {
+        auto store = OpenStore(choice);
+        std::printf("%s\n", store->CreateBoard(name).c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "mzleaderboard: %s\n", e.what());
+        return 1;
+    }
+}
+
+int ListBoards(const StoreChoice& choice) {
+    try {
+        auto store = OpenStore(choice);
+        for (const BoardInfo& board : store->Boards())
+            std::printf("%s %s\n", board.publicKey.c_str(), board.name.c_str());
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const StoreError& e) {
+        std::fprintf(stderr, "mzleaderboard: %s\n", e.what());
+        return 1;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App cli{"The Mz Football leaderboard service.", "mzleaderboard"};
+    cli.set_version_flag("--version", std::string("mzleaderboard ") + MZ_VERSION);
+    cli.require_subcommand(1);
+
+    StoreChoice store;
+    HttpOptions http;
+    ServiceOptions service;
+    auto* serve = cli.add_subcommand("serve", "Serve the leaderboard until SIGINT or SIGTERM");
+    serve->add_option("--host", http.host, "Address to listen on")->capture_default_str();
+    serve->add_option("--port", http.port, "Port (0: any free port; the ready line names it)")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    AddStoreOptions(*serve, store);
+    auto* cert = serve->add_option("--cert", http.certFile, "TLS certificate (PEM)")
+                     ->check(CLI::ExistingFile);
+    auto* key = serve->add_option("--key", http.keyFile, "TLS private key (PEM)")
+                    ->check(CLI::ExistingFile);
+    cert->needs(key);
+    key->needs(cert);
+    serve->add_option("--max-entries", service.maxEntries, "Most entries one fetch answers")
+        ->check(CLI::Range(1, 10000))
+        ->capture_default_str();
+    serve->add_option("--threads", http.threads, "Request threads (default: from the core count)")
+        ->check(CLI::Range(1, 1024));
+    serve->add_option("--rate", service.uploadsPerSecond,
+                      "Uploads a second allowed per identity (an address gets four times as "
+                      "many); 0 turns the limits off")
+        ->check(CLI::NonNegativeNumber)
+        ->capture_default_str();
+    serve->add_option("--request-timeout", http.requestTimeoutSeconds,
+                      "Seconds a client may take to send each part of a request")
+        ->check(CLI::Range(1, 300))
+        ->capture_default_str();
+
+    auto* board = cli.add_subcommand("board", "Manage boards");
+    board->require_subcommand(1);
+    std::string boardName;
+    auto* create = board->add_subcommand("create", "Create a board and print its public key");
+    create->add_option("NAME", boardName, "Name of the board")->required();
+    AddStoreOptions(*create, store);
+    auto* list = board->add_subcommand("list", "Print each board's public key and name");
+    AddStoreOptions(*list, store);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {  // --help, --version
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "mzleaderboard: %s (see --help)\n", e.what());
+        return 2;
+    }
+
+    if (serve->parsed()) return Serve(store, http, service);
+    if (create->parsed()) return CreateBoard(store, boardName);
+    return ListBoards(store);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The three routes of the leaderboard, apart from HTTP: each takes what the request carried and
+// answers a status and a body. Bad input is refused before the store is touched, so a refused
+// request changes nothing.
+//
+//   GET  /authorize                      a new player identity, as the response text
+//   GET  /get?publicKey=&userGuid=&isInAscendingOrder=
+//                                        JSON array of {Username, Score, Rank, Extra}
+//   POST /entry/upload                   form: publicKey, username, score, extra, userGuid
+//
+// 400 malformed, missing or repeated fields; 403 an identity not on record; 404 an unknown
+// board; 429 too many uploads from one identity or one address; 500 the store failed.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "server/leaderboard_store.h"
+#include "server/rate_limiter.h"
+
+namespace mz::server {
+
+struct ServiceOptions {
+    int maxEntries = 100;
+    std::size_t maxUsernameBytes = 128;
+    std::size_t maxExtraBytes = 1024;
+    // Uploads per second per identity (bursts of twice that); an address may make four times as
+    // many, in bursts of twenty times, so one device seeding a board of bots gets through.
+    // 0 turns the limits off.
+    double uploadsPerSecond = 5;
+};
+
+struct Reply {
+    int status = 200;
+    std::string body;
+    const char* contentType = "text/plain; charset=utf-8";
+};
+
+class LeaderboardService {
+public:
+    LeaderboardService(LeaderboardStore& store, ServiceOptions options);
+
+    Reply Authorize(std::string_view address);
+    Reply Fetch(std::string_view query, std::string_view address);
+    Reply Upload(std::string_view contentType, std::string_view body, std::string_view address);
+
+private:
+    LeaderboardStore& _store;
+    ServiceOptions _options;
+    RateLimiter _byIdentity;
+    RateLimiter _byAddress;
+    RateLimiter _authorizeByAddress;
+};
+
+}  // namespace mz::server

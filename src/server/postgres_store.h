@@ -1,0 +1,48 @@
+#pragma once
+// The shared store: PostgreSQL through libpq, so several server processes behind one address
+// serve the same boards. Each request takes a connection from a small pool; every statement is
+// parameterised and prepared once per connection. A commit is durable when the server's own
+// synchronous_commit says so (on by default).
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "server/leaderboard_store.h"
+
+namespace mz::server {
+
+class PostgresStore final : public LeaderboardStore {
+public:
+    // Connects once, creates the tables when missing; throws StoreError on failure.
+    PostgresStore(std::string connectionString, int maxConnections);
+    ~PostgresStore() override;
+
+    // host, port and database of a connection string, without user or password.
+    static std::string Describe(const std::string& connectionString);
+
+    std::string CreateBoard(std::string_view name) override;
+    std::vector<BoardInfo> Boards() override;
+    void AddPlayer(std::string_view player) override;
+    Outcome Upload(const EntryUpload& upload) override;
+    TopEntries Top(std::string_view publicKey, std::string_view player, bool ascending,
+                   int limit) override;
+
+private:
+    class Connection;
+    class Lease;
+
+    std::unique_ptr<Connection> Take();
+    void Give(std::unique_ptr<Connection> connection);
+
+    std::string _connectionString;
+    int _maxConnections;
+    std::mutex _mutex;
+    std::condition_variable _returned;
+    std::vector<std::unique_ptr<Connection>> _idle;
+    int _open = 0;
+};
+
+}  // namespace mz::server

@@ -1,0 +1,24 @@
+#pragma once
+// Opens the store the command line names: a PostgreSQL connection string, else a SQLite file
+// (the user's data directory by default).
+
+#include <memory>
+#include <string>
+
+#include "server/leaderboard_store.h"
+
+namespace mz::server {
+
+struct StoreChoice {
+    std::string sqliteFile;    // empty: the default file
+    std::string postgresUrl;   // non-empty: PostgreSQL
+    int connections = 8;       // PostgreSQL connections kept open at most
+};
+
+// Throws StoreError when the store cannot be opened.
+std::unique_ptr<LeaderboardStore> OpenStore(const StoreChoice& choice);
+
+// Where the store lives, for messages: the file, or the database without its credentials.
+std::string DescribeStore(const StoreChoice& choice);
+
+}  // namespace mz::server
