@@ -21,6 +21,7 @@ namespace mz::server::testing {
 namespace {
 
 enum class Storage { Sqlite, Postgres };
+void PrintTo(Storage s, std::ostream* os) { *os << (s == Storage::Sqlite ? "SQLite" : "PostgreSQL"); }
 
 struct Entry {
     std::string name;
