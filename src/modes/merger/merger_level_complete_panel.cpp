@@ -1,0 +1,22 @@
+#include "modes/merger/merger_level_complete_panel.h"
+
+#include "flow/game_manager.h"
+
+void MzMergerLevelCompletePanel::NextButtonPressed() {
+    if (!ActionJustBeforeDisabling) {
+        MzGameManager::SetCurrentLevel(MzGameManager::CurrentLevel() + 1);
+        MzGameManager::SetLevelNumber(MzGameManager::LevelNumber() + 1);
+        ActionJustBeforeDisabling = [] { MzGameManager::Instance()->LoadLevel(); };
+    }
+    MzLevelCompletePanel::NextButtonPressed();
+}
+
+void MzMergerLevelCompletePanel::RestartButtonPressed() {
+    if (!ActionJustBeforeDisabling)
+        ActionJustBeforeDisabling = [] { MzGameManager::Instance()->RestartLevel(); };
+    MzLevelCompletePanel::RestartButtonPressed();
+}
+
+void MzMergerLevelCompletePanel::HomeButtonPressed() {
+    NextButtonPressed();
+}

@@ -1,0 +1,89 @@
+#include "modes/merger/merger_level_manager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "flow/constants.h"
+#include "flow/game_manager.h"
+#include "framework/events/click_to_hold_event.h"
+#include "framework/events/merger_buttons_handler_event.h"
+#include "framework/events/merger_spawn_points_event.h"
+#include "framework/events/tiles_base_event.h"
+#include "framework/events/tutorial_event.h"
+#include "modes/merger/fight_button.h"
+#include "modes/merger/merger_gameplay_ui_manager.h"
+#include "modes/merger/mo_spawn_button.h"
+#include "platform/core/log.h"
+#include "platform/store/persistent_store.h"
+
+std::int32_t MzMergerLevelManager::RequiredPointsToSpawn() {
+    return engine::PersistentStore::Get().GetInt(
+        MzConstants::MzData::RequiredPointsToSpawnKey(MzMergerConstants::Enums::SportName(_sport)),
+        -1);
+}
+
+void MzMergerLevelManager::SetRequiredPointsToSpawn(std::int32_t value) {
+    engine::PersistentStore::Get().SetInt(
+        MzConstants::MzData::RequiredPointsToSpawnKey(MzMergerConstants::Enums::SportName(_sport)),
+        value);
+    MzMergerSpawnPointsEvent::UpdatePoints();
+}
+
+void MzMergerLevelManager::OnLevelStateChanged(MzLevelState levelState) {
+    switch (levelState) {
+        case MzLevelState::Start:
+            LevelStart();
+            return;
+        case MzLevelState::Load:
+            LevelLoad();
+            return;
+        case MzLevelState::Progress:
+            LevelProgress();
+            return;
+        case MzLevelState::End:
+            return;
+    }
+    throw std::out_of_range("levelState " + std::to_string(static_cast<int>(levelState)));
+}
+
+void MzMergerLevelManager::LevelStart() {
+    _sport = sport;
+    if (RequiredPointsToSpawn() < 0) SetRequiredPointsToSpawn(defaultRequiredPointsValue);
+    MzClickToHoldEvent::EnableClickToHold(false);
+}
+
+void MzMergerLevelManager::LevelLoad() {
+    if (!TutorialLevel) MzMergerButtonsHandlerEvent::CheckAllButtons();
+    MzMergerSpawnPointsEvent::UpdatePoints();
+}
+
+void MzMergerLevelManager::LevelProgress() {
+    auto* ui = dynamic_cast<MzMergerGameplayUIManager*>(MzGameplayUIManager::Instance());
+    if (!ui)
+        engine::Log::Error("The merge level has no MzMergerGameplayUIManager to show its controls");
+    if (TutorialLevel) {
+        if (ui) ui->EnableLevelInfoPanel(true);
+        MzTutorialEvent::StartTutorial();
+        return;
+    }
+    if (ui) ui->EnableGameplayCanvas();
+    MzClickToHoldEvent::EnableClickToHold(true);
+}
+
+void MzMergerLevelManager::OnLevelComplete() {
+    MzGameManager::SetPoints(MzGameManager::Points() + PointsOnLevelCompletion);
+}
+
+void MzMergerLevelManager::OnLevelFailed() {}
+
+void MzMergerLevelManager::OnMzEvent(MzUIButtonEvent e) {
+    MzLevelManager::OnMzEvent(e);
+    MzUIButton* button = e.ButtonType.Get();
+    if (dynamic_cast<MzMoSpawnButton*>(button)) {
+        TilesBaseEvent::Trigger(baseId, TilesBaseEventTypes::SpawnBaseObject);
+        MzGameManager::SetPoints(MzGameManager::Points() - RequiredPointsToSpawn());
+        MzMergerButtonsHandlerEvent::CheckSpawnButton();
+    } else if (dynamic_cast<MzFightButton*>(button)) {
+        MzClickToHoldEvent::EnableClickToHold(false);
+    }
+}
