@@ -2,7 +2,7 @@
 // tiles, the target, two kick triggers and three zones) against the same world built on bare
 // Bullet in this binary. Goals: a step with its trigger contacts within 1.5x of the bare step and
 // under 10 us; a ray cast within 1.2x of a bare closest-hit ray; a sphere overlap within 1.5x of a
-// bare contact test.
+// bare contact test (ours tests the exact shapes of the broad phase's candidates).
 //
 // Both worlds get the same Bullet configuration, the same throws and the same trigger work: the
 // bare step scans the step's manifolds for trigger pairs and sweeps the ball when it moved more

@@ -147,4 +147,24 @@ float RayEnter(const RayShape& shape, const glm::vec3& o, const glm::vec3& d, gl
     return -1;
 }
 
+bool SphereTouches(const RayShape& shape, const glm::vec3& p, float r) {
+    switch (shape.kind) {
+        case ColliderShape::Box: {
+            const glm::vec3 outside = glm::max(glm::abs(p) - shape.half, glm::vec3(0.0f));
+            return glm::dot(outside, outside) <= r * r;
+        }
+        case ColliderShape::Sphere: {
+            const float reach = shape.radius + r;
+            return glm::dot(p, p) <= reach * reach;
+        }
+        case ColliderShape::Capsule: {
+            glm::vec3 q = p;
+            q[shape.axis] -= std::clamp(p[shape.axis], -shape.halfLength, shape.halfLength);
+            const float reach = shape.radius + r;
+            return glm::dot(q, q) <= reach * reach;
+        }
+    }
+    return false;
+}
+
 }  // namespace engine::detail

@@ -22,7 +22,8 @@ struct ShapeKey {
     bool operator==(const ShapeKey&) const = default;
 };
 
-// The exact shape, for ray casts: Bullet's convex ray tests err by millimetres near margins.
+// The exact shape, for ray casts and overlaps: Bullet's convex tests err by millimetres near
+// margins.
 struct RayShape {
     ColliderShape kind = ColliderShape::Box;
     glm::vec3 half{0.5f};  // box half extents
@@ -40,5 +41,7 @@ std::unique_ptr<btCollisionShape> BuildShape(const ShapeKey& k, float& innerRadi
 // Nearest entry of a ray (origin o, unit direction d, both in the shape's frame) into the shape:
 // the distance, or a negative value for a miss. Rays that start inside a shape do not hit it.
 float RayEnter(const RayShape& shape, const glm::vec3& o, const glm::vec3& d, glm::vec3& normal);
+// Whether a sphere (centre p in the shape's frame, radius r) touches or enters the shape.
+bool SphereTouches(const RayShape& shape, const glm::vec3& p, float r);
 
 }  // namespace engine::detail

@@ -17,7 +17,7 @@ using detail::kBodyObject;
 using detail::kColliderObject;
 using detail::PassesQuery;
 using detail::RayEnter;
-using detail::SlotOf;
+using detail::SphereTouches;
 using detail::ToBt;
 using detail::ToGlm;
 
@@ -64,24 +64,28 @@ struct RayVisitor : btBroadphaseRayCallback {
     ColliderSlot* hit = nullptr;
 };
 
-struct OverlapCallback : btCollisionWorld::ContactResultCallback {
-    bool needsCollision(btBroadphaseProxy* proxy) const override {
+// Walks the broad phase over the sphere's bounds, filters by layer and trigger flag and tests the
+// exact shapes, children of a body's compound included: a narrow-phase contact test would build
+// contact manifolds only to throw them away.
+struct OverlapVisitor : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
         if (count >= size) return false;
         auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        return PassesQuery(SlotOf(o, 0), layerMask, hitTriggers);
+        if (o->getUserIndex() == kColliderObject) {
+            Test(static_cast<ColliderSlot*>(o->getUserPointer()), o->getWorldTransform());
+        } else if (o->getUserIndex() == kBodyObject) {
+            const auto* b = static_cast<const BodySlot*>(o->getUserPointer());
+            for (ColliderSlot* s : b->solids) Test(s, o->getWorldTransform() * s->offset);
+        }
+        return true;
     }
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int index0,
-                             const btCollisionObjectWrapper* w1, int, int index1) override {
-        const bool firstIsQuery = w0->getCollisionObject() == query;
-        const ColliderSlot* s = firstIsQuery ? SlotOf(w1->getCollisionObject(), index1)
-                                             : SlotOf(w0->getCollisionObject(), index0);
-        if (!s || count >= size || !PassesQuery(s, layerMask, hitTriggers)) return 0;
-        for (int i = 0; i < count; ++i)
-            if (results[i] == s->collider) return 0;
+    void Test(ColliderSlot* s, const btTransform& frame) {
+        if (count >= size || !PassesQuery(s, layerMask, hitTriggers)) return;
+        if (!SphereTouches(s->rayShape, ToGlm(frame.invXform(center)), radius)) return;
         results[count++] = s->collider;
-        return 0;
     }
-    const btCollisionObject* query = nullptr;
+    btVector3 center{0, 0, 0};
+    float radius = 0;
     Collider** results = nullptr;
     int size = 0;
     int count = 0;
@@ -135,19 +139,18 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
 int PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius, Collider** results, int size,
                                 LayerMask layerMask, QueryTriggers triggers) {
     if (!results || size <= 0 || !(radius >= 0)) return 0;
-    Impl& w = *_impl;
-    w.RefreshBounds();
-    w.querySphere.setUnscaledRadius(std::max(radius, 1e-4f));
-    w.queryObject.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
-    OverlapCallback cb;
-    cb.query = &w.queryObject;
-    cb.results = results;
-    cb.size = size;
-    cb.layerMask = layerMask;
-    cb.hitTriggers = triggers == QueryTriggers::UseGlobal ? _queriesHitTriggers
-                                                          : triggers == QueryTriggers::Collide;
-    w.world.contactTest(&w.queryObject, cb);
-    return cb.count;
+    _impl->RefreshBounds();
+    OverlapVisitor visitor;
+    visitor.center = ToBt(center);
+    visitor.radius = radius;
+    visitor.results = results;
+    visitor.size = size;
+    visitor.layerMask = layerMask;
+    visitor.hitTriggers = triggers == QueryTriggers::UseGlobal ? _queriesHitTriggers
+                                                               : triggers == QueryTriggers::Collide;
+    const btVector3 reach(radius, radius, radius);
+    _impl->broadphase.aabbTest(visitor.center - reach, visitor.center + reach, visitor);
+    return visitor.count;
 }
 
 }  // namespace engine

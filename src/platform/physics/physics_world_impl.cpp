@@ -44,7 +44,6 @@ PhysicsWorld::Impl::Impl()
     : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config) {
     // Static colliders are refreshed by hand when they move; active ones every step.
     world.setForceUpdateAllAabbs(false);
-    queryObject.setCollisionShape(&querySphere);
     gCalculateCombinedFrictionCallback = &CombinedFriction;
     gCalculateCombinedRestitutionCallback = &CombinedRestitution;
 }

@@ -41,8 +41,6 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world;
     btEmptyShape emptyShape;
-    btSphereShape querySphere{1.0f};
-    btCollisionObject queryObject;
 
     std::vector<std::unique_ptr<ColliderSlot>> colliders;  // registration order
     std::vector<std::unique_ptr<BodySlot>> bodies;
