@@ -1,6 +1,7 @@
 #include "platform/store/store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -308,3 +309,102 @@ TEST(StoreTest, DefaultPathFollowsTheUsersDataFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs SQL on a store file directly, as an editor or a damaged disk would change it.
+void RawSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The progress a player had: what a rescued store must still hold.
+void WriteProgress(const fs::path& file) {
+    Store store = Store::OpenFile(file);
+    store.SetInt("MzLevel", 5);
+    store.SetInt("MzPoints", 40);
+    store.SetString("MzUserData", "profile");
+}
+
+}  // namespace
+
+// Rows whose value is not of their kind read as absent (each reported once), whatever they hold.
+TEST_F(StoreFileTest, DamagedValuesReadAsAbsent) {
+    const char* rows[] = {
+        "'IntText', 1, 'x'",   "'IntNull', 1, NULL",     "'IntBlob', 1, X'00'",
+        "'IntReal', 1, 1.5",   "'IntWide', 1, 1099511627776", "'UnknownKind', 7, 3",
+        "'TextKind', 'x', 3",  "'FloatText', 2, 'x'",    "'TextNull', 3, NULL",
+        "'TextNumber', 3, 12",
+    };
+    WriteProgress(path);
+    for (const char* row : rows) RawSql(path, std::string("INSERT INTO store VALUES(") + row + ")");
+
+    LogCapture log;
+    Store store = Store::OpenFile(path);
+    for (const char* row : rows) {
+        const std::string key(row + 1, std::string_view(row + 1).find('\''));
+        SCOPED_TRACE(key);
+        EXPECT_EQ(store.GetInt(key, -1), -1);
+        EXPECT_EQ(store.GetFloat(key, -1.0f), -1.0f);
+        EXPECT_EQ(store.GetString(key, "none"), "none");
+        EXPECT_EQ(store.KindOf(key), std::nullopt);
+        EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
+                                [&](const auto& l) { return l.text.find('"' + key + '"') != std::string::npos; }),
+                  1);
+    }
+    EXPECT_EQ(store.GetInt("MzLevel", 1), 5);
+    EXPECT_EQ(store.Keys().size(), std::size(rows) + 3);
+    EXPECT_TRUE(store.SetInt("IntText", 2));
+    EXPECT_EQ(store.GetInt("IntText"), 2);
+}
+
+// A file that can be read but not written still yields its progress, and saving goes on.
+TEST_F(StoreFileTest, UnwritableFileCarriesItsKeysIntoAFreshStore) {
+    WriteProgress(path);
+    WriteBytes(path, "\x03", 18);  // a header asking for a newer writer: readable only
+    const std::string old = ReadBytes(path);
+
+    {
+        LogCapture log;
+        Store store = Store::OpenFile(path);
+        EXPECT_EQ(store.Path(), path);
+        EXPECT_EQ(store.GetInt("MzLevel", 1), 5);
+        EXPECT_EQ(store.GetInt("MzPoints"), 40);
+        EXPECT_EQ(store.GetString("MzUserData"), "profile");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_TRUE(log.ContainsError(path.string()));
+        EXPECT_TRUE(store.SetInt("MzPoints", 50));
+    }
+    LogCapture log;
+    Store store = Store::OpenFile(path);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(store.GetInt("MzPoints"), 50);
+    EXPECT_EQ(store.GetInt("MzLevel", 1), 5);
+    bool kept = false;
+    for (const auto& entry : fs::directory_iterator(path.parent_path()))
+        if (entry.path().filename().string().starts_with("store.db.readonly-")) kept = ReadBytes(entry.path()) == old;
+    EXPECT_TRUE(kept);
+}
+
+// Keys out of order pass the quick check of the pages, yet every write to them goes astray.
+TEST_F(StoreFileTest, KeysOutOfOrderAreFoundAtOpen) {
+    {
+        Store store = Store::OpenFile(path);
+        for (const char* key : {"Key A", "Key B", "Key C"}) store.SetInt(key, 1);
+    }
+    std::string bytes = ReadBytes(path);
+    const auto at = bytes.find("Key A");
+    ASSERT_NE(at, std::string::npos);
+    WriteBytes(path, "Key Z", static_cast<std::streamoff>(at));
+
+    LogCapture log;
+    Store store = Store::OpenFile(path);
+    EXPECT_FALSE(AsideFiles().empty());
+    EXPECT_TRUE(log.ContainsError("order"));
+    EXPECT_TRUE(store.SetInt("Key Z", 2));
+    EXPECT_EQ(store.GetInt("Key Z"), 2);
+}

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <set>
 #include <system_error>
 #include <utility>
 
@@ -90,16 +92,116 @@ int QueryText(sqlite3* db, const char* sql, std::string& answer) {
     return rc;
 }
 
+// The kind of a (kind, value) row at columns 0 and 1, when the value really is of that kind.
+std::optional<StoreKind> RowKind(sqlite3_stmt* s) {
+    if (sqlite3_column_type(s, 0) != SQLITE_INTEGER) return std::nullopt;
+    const int valueType = sqlite3_column_type(s, 1);
+    switch (sqlite3_column_int64(s, 0)) {
+        case static_cast<int>(StoreKind::Int): {
+            if (valueType != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 v = sqlite3_column_int64(s, 1);
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+                return std::nullopt;
+            return StoreKind::Int;
+        }
+        case static_cast<int>(StoreKind::Float):
+            if (valueType != SQLITE_FLOAT && valueType != SQLITE_INTEGER) return std::nullopt;
+            return StoreKind::Float;
+        case static_cast<int>(StoreKind::String):
+            if (valueType != SQLITE_TEXT && valueType != SQLITE_BLOB) return std::nullopt;
+            return StoreKind::String;
+        default:
+            return std::nullopt;
+    }
+}
+
+// A store up to this size (with its WAL) gets the full integrity check at open, which also finds
+// keys out of order (every later write to such a table goes astray); it reads every page, so a
+// larger store gets the quick check of the pages alone. The game's own store is a few pages.
+constexpr std::uintmax_t kFullCheckBytes = 1u << 20;
+
+std::uintmax_t SizeOnDisk(const fs::path& path) {
+    std::uintmax_t total = 0;
+    for (const fs::path& p : {path, WithSuffix(path, "-wal")}) {
+        std::error_code ec;
+        const auto size = fs::file_size(p, ec);
+        if (!ec) total += size;
+    }
+    return total;
+}
+
+// Checks the open file; SQLITE_CORRUPT with the first problem found when it is damaged.
+int Check(sqlite3* db, const fs::path& path, std::string& problem) {
+    const char* sql = SizeOnDisk(path) <= kFullCheckBytes ? "PRAGMA integrity_check(1)"
+                                                           : "PRAGMA quick_check(1)";
+    std::string answer;
+    const int rc = QueryText(db, sql, answer);
+    if (rc != SQLITE_OK) {
+        problem = sqlite3_errmsg(db);
+        return rc;
+    }
+    if (answer == "ok") return SQLITE_OK;
+    problem = "integrity check failed: " + OneLine(answer);
+    return SQLITE_CORRUPT;
+}
+
+// One row of a store file as stored, every column kept with its own type.
+struct Row {
+    struct Free {
+        void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+    };
+    std::unique_ptr<sqlite3_value, Free> key, kind, value;
+};
+
+// Reads every row of a store file that can be read but not written; SQLite's code on failure.
+int ReadRows(const fs::path& path, std::vector<Row>& rows, std::string& error) {
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.string().c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    sqlite3_stmt* s = nullptr;
+    if (rc == SQLITE_OK) rc = Check(db, path, error);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM store", -1, &s, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            Row row;
+            row.key.reset(sqlite3_value_dup(sqlite3_column_value(s, 0)));
+            row.kind.reset(sqlite3_value_dup(sqlite3_column_value(s, 1)));
+            row.value.reset(sqlite3_value_dup(sqlite3_column_value(s, 2)));
+            if (!row.key || !row.kind || !row.value) rc = SQLITE_NOMEM;
+            else rows.push_back(std::move(row)), rc = SQLITE_OK;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        if (rc != SQLITE_OK && error.empty()) error = sqlite3_errmsg(db);
+    } else if (error.empty()) {
+        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close_v2(db);
+    return rc;
+}
+
 }  // namespace
 
 struct Store::Impl {
     sqlite3* db = nullptr;
     fs::path path;
+    // The file the contents came from: `path`, or an unwritable file copied into memory.
+    fs::path source;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* remove = nullptr;
     sqlite3_stmt* removeAll = nullptr;
     sqlite3_stmt* keys = nullptr;
+
+    // Keys already reported as damaged, so a value read every frame logs once.
+    mutable std::set<std::string, std::less<>> damagedReported;
+
+    void ReportDamaged(std::string_view key) const {
+        if (damagedReported.contains(key)) return;
+        damagedReported.emplace(key);
+        Log::Error("Store value of \"{}\" in {} is damaged (not of its kind); it reads as absent",
+                   key, Where());
+    }
 
     struct OpenResult {
         std::unique_ptr<Impl> impl;
@@ -108,6 +210,29 @@ struct Store::Impl {
     };
     // Opens the file (or memory for an empty path) and readies the statements.
     static OpenResult Open(const fs::path& path);
+
+    // Writes the rows as they are, in one transaction.
+    bool Seed(const std::vector<Row>& rows) {
+        sqlite3_stmt* s = nullptr;
+        int rc = Exec(db, "BEGIN");
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO store(key, kind, value) VALUES(?1, ?2, ?3)",
+                                    -1, &s, nullptr);
+        for (std::size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
+            sqlite3_bind_value(s, 1, rows[i].key.get());
+            sqlite3_bind_value(s, 2, rows[i].kind.get());
+            sqlite3_bind_value(s, 3, rows[i].value.get());
+            rc = sqlite3_step(s) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+            sqlite3_reset(s);
+        }
+        sqlite3_finalize(s);
+        if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+        if (rc != SQLITE_OK) {
+            Log::Error("Store could not copy the old store's keys into {}: {}", Where(), Message());
+            Exec(db, "ROLLBACK");
+        }
+        return rc == SQLITE_OK;
+    }
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -144,15 +269,19 @@ struct Store::Impl {
     }
 
     // Calls `read(statement, valueColumn)` when the key holds a value of `kind`; false otherwise.
+    // A row whose kind is unknown or whose value is not of its kind (an edited or damaged file)
+    // reads as absent, with one error line per key.
     template <class ReadFn>
     bool Read(std::string_view key, std::optional<StoreKind> kind, ReadFn read) const {
         sqlite3_bind_text64(select, 1, TextData(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         const int rc = sqlite3_step(select);
         bool found = false;
         if (rc == SQLITE_ROW) {
-            const auto stored = static_cast<StoreKind>(sqlite3_column_int(select, 0));
-            if (!kind || stored == *kind) {
-                read(select, stored);
+            const std::optional<StoreKind> stored = RowKind(select);
+            if (!stored) {
+                ReportDamaged(key);
+            } else if (!kind || *stored == *kind) {
+                read(select, *stored);
                 found = true;
             }
         } else if (rc != SQLITE_DONE) {
@@ -167,6 +296,7 @@ Store::Impl::OpenResult Store::Impl::Open(const fs::path& path) {
     OpenResult result;
     auto impl = std::make_unique<Store::Impl>();
     impl->path = path;
+    impl->source = path;
     const bool inMemory = path.empty();
     const std::string name = inMemory ? std::string(":memory:") : path.string();
 
@@ -200,19 +330,17 @@ Store::Impl::OpenResult Store::Impl::Open(const fs::path& path) {
         std::string mode;
         rc = QueryText(impl->db, "PRAGMA journal_mode=WAL", mode);
         if (rc != SQLITE_OK) return fail(rc, impl->Message());
-        if (mode != "wal") {
-            // A write-protected file keeps its old journal mode: unwritable, not broken.
-            const bool readOnly = sqlite3_db_readonly(impl->db, "main") == 1;
-            return fail(readOnly ? SQLITE_READONLY : SQLITE_CANTOPEN,
-                        "could not switch to WAL, journal mode " + mode);
-        }
+        // A write-protected file (or one whose header asks for a newer writer) opens read-only,
+        // in WAL mode or not: unwritable, not broken.
+        if (sqlite3_db_readonly(impl->db, "main") == 1)
+            return fail(SQLITE_READONLY, "the file is read-only");
+        if (mode != "wal") return fail(SQLITE_CANTOPEN, "could not switch to WAL, journal mode " + mode);
         rc = Exec(impl->db, "PRAGMA synchronous=NORMAL");
         if (rc != SQLITE_OK) return fail(rc, impl->Message());
 
-        std::string check;
-        rc = QueryText(impl->db, "PRAGMA quick_check(1)", check);
-        if (rc != SQLITE_OK) return fail(rc, impl->Message());
-        if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check failed: " + OneLine(check));
+        std::string problem;
+        rc = Check(impl->db, path, problem);
+        if (rc != SQLITE_OK) return fail(rc, problem);
     }
 
     rc = Exec(impl->db, kSchema);
@@ -231,8 +359,8 @@ Store::Impl::OpenResult Store::Impl::Open(const fs::path& path) {
 
 namespace {
 
-fs::path AsidePath(const fs::path& path) {
-    const std::string base = path.string() + ".corrupt-" + UtcStamp();
+fs::path AsidePath(const fs::path& path, std::string_view why) {
+    const std::string base = path.string() + "." + std::string(why) + "-" + UtcStamp();
     fs::path candidate = base;
     std::error_code ec;
     for (int n = 2; fs::exists(candidate, ec) || fs::exists(WithSuffix(candidate, "-wal"), ec); ++n)
@@ -294,6 +422,10 @@ Store Store::OpenFile(const fs::path& path) {
 
     auto opened = Impl::Open(path);
     if (opened.impl) return Store(std::move(opened.impl));
+    if ((opened.code & 0xff) == SQLITE_READONLY && fs::is_regular_file(path, ec)) {
+        opened.impl.reset();  // let go of the file before moving it
+        if (auto store = FromUnwritable(path, opened.error)) return std::move(*store);
+    }
 
     if (!IsBadFile(opened.code) || !fs::is_regular_file(path, ec)) {
         Log::Error("Store could not open {}: {}; keeping the store in memory", path.string(),
@@ -301,7 +433,7 @@ Store Store::OpenFile(const fs::path& path) {
         return InMemory();
     }
 
-    const fs::path aside = AsidePath(path);
+    const fs::path aside = AsidePath(path, "corrupt");
     std::string moveError;
     if (!MoveAside(path, aside, moveError)) {
         Log::Error(
@@ -319,6 +451,45 @@ Store Store::OpenFile(const fs::path& path) {
     Log::Error("Store could not start a fresh file at {}: {}; keeping the store in memory",
                path.string(), fresh.error);
     return InMemory();
+}
+
+// A file that can be read but not written (a write-protected file, or a header asking for a newer
+// writer): its keys go on in a fresh file at the same place, the old file kept aside; where it
+// cannot be moved, they go on in memory. None when the file cannot even be read (then it is
+// handled as a damaged file).
+std::optional<Store> Store::FromUnwritable(const fs::path& path, const std::string& why) {
+    std::vector<Row> rows;
+    std::string readError;
+    if (ReadRows(path, rows, readError) != SQLITE_OK) return std::nullopt;
+
+    const fs::path aside = AsidePath(path, "readonly");
+    std::string moveError;
+    if (MoveAside(path, aside, moveError)) {
+        auto fresh = Impl::Open(path);
+        if (fresh.impl && fresh.impl->Seed(rows)) {
+            Log::Error(
+                "Store file {} cannot be written ({}); moved it to {} and carried its {} keys into "
+                "a fresh store",
+                path.string(), why, aside.string(), rows.size());
+            return Store(std::move(fresh.impl));
+        }
+        // Put the old file back rather than leave a half-made store in its place.
+        const std::string freshError = fresh.impl ? std::string("its keys could not be copied") : fresh.error;
+        fresh.impl.reset();
+        std::error_code ec;
+        fs::remove(path, ec);
+        for (const char* suffix : {"-wal", "-shm"}) fs::remove(WithSuffix(path, suffix), ec);
+        MoveAside(aside, path, moveError);
+        moveError = freshError;
+    }
+    auto memory = Impl::Open({});
+    if (!memory.impl || !memory.impl->Seed(rows)) return std::nullopt;
+    memory.impl->source = path;
+    Log::Error(
+        "Store file {} cannot be written ({}) and no fresh file could take its place ({}); its {} "
+        "keys are kept in memory and this run's progress will not be saved",
+        path.string(), why, moveError, rows.size());
+    return Store(std::move(memory.impl));
 }
 
 fs::path Store::DefaultPath() {
@@ -374,8 +545,11 @@ std::string Store::GetString(std::string_view key, std::string_view defaultValue
     std::string value(defaultValue);
     if (!_impl) return value;
     _impl->Read(key, StoreKind::String, [&](sqlite3_stmt* s, StoreKind) {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
-        value.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
+        // A blob keeps its bytes as they are (text would be cut at a NUL).
+        const auto* bytes = sqlite3_column_type(s, 1) == SQLITE_BLOB
+                                ? static_cast<const char*>(sqlite3_column_blob(s, 1))
+                                : reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+        value.assign(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 1)));
     });
     return value;
 }
@@ -420,6 +594,11 @@ std::vector<std::string> Store::Keys() const {
 const fs::path& Store::Path() const {
     static const fs::path none;
     return _impl ? _impl->path : none;
+}
+
+const fs::path& Store::Source() const {
+    static const fs::path none;
+    return _impl ? _impl->source : none;
 }
 
 }  // namespace engine

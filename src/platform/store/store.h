@@ -24,7 +24,9 @@ class Store {
   public:
     // Opens (or creates) the store file, creating its directories. A file that is not a usable
     // store is moved aside next to itself ("<name>.corrupt-<UTC time>") and a fresh one is
-    // started; when no file can be used at all, the store lives in memory. Each case logs an error.
+    // started. A file that can be read but not written is moved aside ("<name>.readonly-<UTC
+    // time>") and its keys go on in a fresh file. When no file can be used at all, the store lives
+    // in memory (holding the unwritable file's keys, if there was one). Each case logs an error.
     static Store OpenFile(const std::filesystem::path& path);
     // A store that lives only as long as the object (tests, --fresh runs without a file).
     static Store InMemory();
@@ -57,9 +59,13 @@ class Store {
     // The file behind the store; empty for a store in memory.
     const std::filesystem::path& Path() const;
     bool IsInMemory() const { return Path().empty(); }
+    // The file the store's contents were read from: Path(), or a file that could be read but not
+    // written and was copied into memory. Empty for a store that started empty in memory.
+    const std::filesystem::path& Source() const;
 
   private:
     struct Impl;
+    static std::optional<Store> FromUnwritable(const std::filesystem::path& path, const std::string& why);
     explicit Store(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;
 };
