@@ -2,7 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "mzfootball/game_run.h"
 #include "mzfootball/options.h"
@@ -10,15 +14,42 @@
 
 namespace mz::app {
 
+namespace {
+
+// Longest run of the game's clock a command line may ask for (about eleven and a half days).
+constexpr double kMaxSeconds = 1e6;
+// Latest moment of a screenshot: an hour into the run.
+constexpr double kMaxScreenshotAt = 3600;
+
+// A finite number from `low` (excluded when `aboveLow`) to `high`, bounds named in plain digits.
+CLI::Validator Within(double low, double high, bool aboveLow) {
+    const std::string range = fmt::format("{} {} and at most {}", aboveLow ? "above" : "at least", low, high);
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double value = 0;
+            if (!CLI::detail::lexical_cast(text, value) || !std::isfinite(value))
+                return "Value " + text + " is not a finite number";
+            if (value < low || value > high || (aboveLow && value <= low))
+                return "Value " + text + " must be " + range;
+            return {};
+        },
+        "NUMBER " + range);
+}
+
+}  // namespace
+
 int Main(int argc, char** argv) {
     CLI::App cli{"Mz Football: football tic-tac-toe and merge-and-fight.", "mzfootball"};
     cli.set_version_flag("--version", std::string("mzfootball ") + MZ_VERSION);
     Options o;
     cli.add_flag("--headless", o.headless, "Run without a window, renderer or audio device, on the virtual clock");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the pointer, like a person");
-    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of the run's clock")->check(CLI::PositiveNumber);
-    cli.add_option("--levels", o.levels, "With --autoplay: stop after this many finished levels")->check(CLI::PositiveNumber);
-    cli.add_option("--level", o.level, "Start at this level (it becomes the stored current level)")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", o.seconds, "Stop after this many seconds of the run's clock")
+        ->check(Within(0, kMaxSeconds, true));
+    cli.add_option("--levels", o.levels, "With --autoplay: stop after this many finished levels")
+        ->check(Within(1, std::numeric_limits<int>::max(), false));
+    cli.add_option("--level", o.level, "Start at this level (it becomes the stored current level)")
+        ->check(Within(1, std::numeric_limits<int>::max(), false));
     cli.add_option("--store", o.storePath, "Store file (default: the user's data directory)");
     cli.add_option("--scene", o.scene, "Start in this scene instead of the splash (\"Render Test\" shows the engine's test scene)");
     cli.add_flag("--fresh", o.fresh, "Use a throw-away store");
@@ -26,7 +57,7 @@ int Main(int argc, char** argv) {
     cli.add_option("--trace", o.tracePath, "Write one JSON line per event and scene switch to FILE");
     auto* shot = cli.add_option("--screenshot", o.screenshotPath, "Render offscreen and write a PNG to FILE");
     cli.add_option("--screenshot-at", o.screenshotAt, "Seconds into the run for --screenshot (default 7: the home screen)")
-        ->check(CLI::NonNegativeNumber)
+        ->check(Within(0, kMaxScreenshotAt, false))
         ->needs(shot);
     cli.add_flag("--dev", o.dev, "Write development log lines");
     cli.add_flag("--offline", o.offline, "Act as if no network were reachable");

@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
+
+#include "platform/store/store.h"
 
 namespace {
 
@@ -42,10 +45,13 @@ protected:
 };
 
 TEST_F(CliTest, BadArgumentsExitTwoWithOneLine) {
-    for (const char* args : {"--no-such-option", "--seconds -1", "--levels 3", "progress", "--fresh --store x.db"}) {
+    for (const char* args : {"--no-such-option", "--seconds -1", "--levels 3", "progress", "--fresh --store x.db",
+                             "--seconds nan", "--seconds -nan", "--seconds inf", "--seconds 1e400",
+                             "--screenshot x.png --screenshot-at 1e9", "--level 0"}) {
         const Result r = RunExe(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
+        EXPECT_LT(r.out.size(), 120u) << args << ": " << r.out;  // bounds in plain digits
     }
 }
 
@@ -87,6 +93,45 @@ TEST_F(CliTest, ScreenshotRunWritesAPng) {
 
 TEST_F(CliTest, UnknownStartSceneIsABadArgument) {
     EXPECT_EQ(RunExe("--headless --fresh --scene Nowhere --seconds 1").status, 2);
+}
+
+TEST_F(CliTest, ProgressShowsAnyStoredBytes) {
+    {
+        engine::Store s = engine::Store::OpenFile(store);
+        s.SetString("Name", "\xFF\x80");
+        s.SetString(std::string("\xC3", 1), "key cut inside a character");
+    }
+    for (const char* format : {"", " --json"}) {
+        const Result r = RunExe("progress show --store " + store + format);
+        EXPECT_EQ(r.status, 0) << format << ": " << r.out;
+        EXPECT_NE(r.out.find("MzLevel"), std::string::npos) << r.out;
+    }
+}
+
+// A command that could not reach the file says so and fails; a file it can only read still shows.
+TEST_F(CliTest, ProgressCommandsFailWhereTheyCannotWork) {
+    std::filesystem::create_directories(store);  // a folder where the store belongs
+    for (const char* command : {"show", "show --json", "reset"}) {
+        const Result r = RunExe(std::string("progress ") + command + " --store " + store);
+        EXPECT_EQ(r.status, 1) << command << ": " << r.out;
+        EXPECT_NE(r.out.find("could not"), std::string::npos) << command << ": " << r.out;
+        EXPECT_EQ(r.out.find("Progress reset"), std::string::npos) << r.out;
+    }
+    std::filesystem::remove(store);
+
+    {
+        engine::Store s = engine::Store::OpenFile(store);
+        s.SetInt("MzLevel", 5);
+        s.SetInt("MzPoints", 40);
+    }
+    std::FILE* f = std::fopen(store.c_str(), "r+b");
+    ASSERT_NE(f, nullptr);
+    std::fseek(f, 18, SEEK_SET);
+    std::fputc(3, f);  // a header asking for a newer writer: readable only
+    std::fclose(f);
+    const Result r = RunExe("progress show --json --store " + store);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find(R"("MzLevel":5,"MzLevelNumber":1,"MzPoints":40)"), std::string::npos) << r.out;
 }
 
 }  // namespace
