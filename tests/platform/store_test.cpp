@@ -386,7 +386,7 @@ TEST_F(StoreFileTest, UnwritableFileCarriesItsKeysIntoAFreshStore) {
     EXPECT_EQ(store.GetInt("MzLevel", 1), 5);
     bool kept = false;
     for (const auto& entry : fs::directory_iterator(path.parent_path()))
-        if (entry.path().filename().string().starts_with("store.db.readonly-")) kept = ReadBytes(entry.path()) == old;
+        if (entry.path().filename().string().starts_with("store.db.readonly-")) kept = kept || ReadBytes(entry.path()) == old;
     EXPECT_TRUE(kept);
 }
 
