@@ -31,14 +31,15 @@
 #include "ui/privacy_policy_button.h"
 #include "ui/restart_button.h"
 #include "ui/ui_manager.h"
+#include "util/utilities.h"
 
 namespace content {
 
 namespace P = ui::Palette;
 
 void GoToNextLevel() {
-    MzGameManager::SetCurrentLevel(MzGameManager::CurrentLevel() + 1);
-    MzGameManager::SetLevelNumber(MzGameManager::LevelNumber() + 1);
+    MzGameManager::SetCurrentLevel(MzUtilities::SaturatingAdd(MzGameManager::CurrentLevel(), 1));
+    MzGameManager::SetLevelNumber(MzUtilities::SaturatingAdd(MzGameManager::LevelNumber(), 1));
     MzGameManager::Instance()->LoadLevel();
 }
 

@@ -5,6 +5,7 @@
 #include "flow/constants.h"
 #include "framework/register_event.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/core/trace.h"
 #include "platform/device/open_url.h"
@@ -66,7 +67,21 @@ int MzGameManager::ReplayLevel() const {
 }
 
 void MzGameManager::LoadLevel() {
-    if (CurrentLevel() > maxLevels) SetCurrentLevel(ReplayLevel());
+    const int stored = CurrentLevel();
+    if (stored > maxLevels) SetCurrentLevel(ReplayLevel());
+    if (!engine::SceneManager::Exists(GetCurrentLevel())) {
+        // A damaged or edited store (level 0, a negative level, a gap in the scenes): going on
+        // from the displayed level number, which advances with it, keeps the player's place.
+        const int number = LevelNumber();
+        int repaired = number > maxLevels ? ReplayLevel() : std::max(number, 1);
+        const auto sceneOf = [](int level) {
+            return std::string(MzConstants::Scenes::LevelPrefix) + std::to_string(level);
+        };
+        if (!engine::SceneManager::Exists(sceneOf(repaired))) repaired = 1;
+        engine::Log::Error("The stored level {} names no level scene; playing level {} instead",
+                           stored, repaired);
+        SetCurrentLevel(repaired);
+    }
     LoadScene(GetCurrentLevel(), false, false, true);
 }
 

@@ -10,6 +10,7 @@
 #include "framework/singleton.h"
 #include "platform/core/delegate_list.h"
 #include "platform/core/routine.h"
+#include "util/utilities.h"
 
 class MzLevelManager : public MzSingleton<MzLevelManager>,
                        public Mazlo::Tools::Events::IMzEventListener<MzUIButtonEvent> {
@@ -57,7 +58,7 @@ class MzLevelManager : public MzSingleton<MzLevelManager>,
     void LevelDraw();
     // Runs the load sequence again; the callback runs right after Load.
     void LoadLevel(std::function<void()> callback);
-    void AddLevelAttempt() { ++LevelAttempt; }
+    void AddLevelAttempt() { LevelAttempt = MzUtilities::SaturatingAdd(LevelAttempt, 1); }
     void ResetLevelAttempts() { LevelAttempt = 1; }
 
     void OnMzEvent(MzUIButtonEvent e) override;

@@ -43,6 +43,13 @@ class MzUtilities {
         }
     }
 
+    // a + b held at the ends of the 32-bit range: counters and balances stop there instead of
+    // wrapping to the other end.
+    static constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+        const std::int64_t sum = std::int64_t{a} + b;
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+    }
+
     // Text checks over ASCII letters (A-Z, a-z); any other letter counts as a non-letter.
     static bool ContainSpaces(std::string_view str);  // any whitespace character
     static bool ContainLetters(std::string_view str);

@@ -90,6 +90,35 @@ TEST_F(GameManagerTest, LoadLevelPlaysTheLastLevelOnceThenReplaysEarlierOnes) {
     }
 }
 
+// A stored level that names no level scene is repaired from the level number, with an error line.
+TEST_F(GameManagerTest, LoadLevelRepairsAStoredLevelWithoutAScene) {
+    struct Case {
+        int level, number, low, high;  // repaired level in [low, high]
+    };
+    const Case cases[] = {
+        {0, 1, 1, 1},   {-3, 5, 5, 5},     {INT32_MIN, 40, 4, 9},
+        {13, 0, 1, 1},  {14, 7, 7, 7},     {0, 13, 1, 1},  // 13 and 14: past the registered scenes
+    };
+    manager->maxLevels = 14;  // two more than there are scenes
+    manager->minLevelAfterMaxLevels = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.level) + " / " + std::to_string(c.number));
+        MzGameManager::SetCurrentLevel(c.level);
+        MzGameManager::SetLevelNumber(c.number);
+        if (c.number == 40) manager->maxLevels = 10;
+        harness.ClearLog();
+        manager->LoadLevel();
+        harness.Frames(2);
+        manager->maxLevels = 14;
+        const int repaired = MzGameManager::CurrentLevel();
+        EXPECT_GE(repaired, c.low);
+        EXPECT_LE(repaired, c.high);
+        EXPECT_EQ(Active(), "Level " + std::to_string(repaired));
+        ASSERT_EQ(harness.Errors().size(), 1u);
+        EXPECT_NE(harness.Errors()[0].find(std::to_string(c.level)), std::string::npos) << harness.Errors()[0];
+    }
+}
+
 TEST_F(GameManagerTest, ReplayRangeIsClampedAndAnEmptyOneReplaysTheLastLevel) {
     struct Case {
         int maxLevels, minAfter, low, high;  // drawn value in [low, high]

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -235,6 +237,26 @@ TEST_F(LevelFlowTest, NextClosesThePanelAndLoadsTheNextLevelScene) {
     EXPECT_EQ(MzGameManager::LevelNumber(), 2);
     harness.Seconds(2.2);
     EXPECT_EQ(Level().LevelState, State::Progress) << "the next level goes straight on";
+}
+
+// Counters at the top of their range stay there: progress never wraps to a negative value.
+TEST_F(LevelFlowTest, CountersStopAtTheTopOfTheirRange) {
+    constexpr int kTop = std::numeric_limits<int>::max();
+    MzGameManager::SetPoints(kTop - 3);
+    MzGameManager::SetWinCount(kTop);
+    LoadLevel(1);
+    PressPlay();
+    Level().LevelComplete();
+    harness.Seconds(2.6);
+    EXPECT_EQ(MzGameManager::Points(), kTop);
+    EXPECT_EQ(MzGameManager::WinCount(), kTop);
+
+    MzGameManager::SetCurrentLevel(kTop);
+    MzGameManager::SetLevelNumber(kTop);
+    mztest::TapObject(harness, *shell.levelCompletePanel->GetGameObject().FindDescendant("NextButton"));
+    ASSERT_TRUE(harness.FramesUntil([&] { return Active() != "Level 1"; }, 60));
+    EXPECT_EQ(MzGameManager::LevelNumber(), kTop);
+    EXPECT_GE(MzGameManager::CurrentLevel(), 1) << "past the last level: a replay";
 }
 
 TEST_F(LevelFlowTest, RestartReplaysTheLevelAndHomeReturnsToTheHomeScreen) {
