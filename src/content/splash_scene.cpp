@@ -1,5 +1,10 @@
 #include "content/splash_scene.h"
 
+#include "analytics/ad_mediation_config.h"
+#include "analytics/attribution_config.h"
+#include "analytics/brenn_analytics.h"
+#include "analytics/tovan_analytics.h"
+#include "content/level_mode_name.h"
 #include "content/level_table.h"
 #include "content/ui_kit.h"
 #include "flow/game_manager.h"
@@ -45,6 +50,14 @@ void BuildSplashScene(engine::Scene& scene) {
     gameManager.maxLevels = LastLevel();
     gameManager.minLevelAfterMaxLevels = ReplayFromLevel();
     scene.CreateObject("LogHandler").AddComponent<MzLogHandler>();
+
+    // The analytics adapters travel with the game manager for the whole run.
+    auto& tovan = scene.CreateObject("TovanAnalytics").AddComponent<MzTovanAnalytics>();
+    tovan.enableLogs = true;
+    tovan.currentLevelMode = ActiveLevelModeName;
+    scene.CreateObject("BrennAnalytics").AddComponent<MzBrennAnalytics>();
+    scene.CreateObject("AttributionConfig").AddComponent<MzAttributionConfig>();
+    scene.CreateObject("AdMediationConfig").AddComponent<MzAdMediationConfig>();
 
     auto& soundObject = scene.CreateObject("SoundManager");
     auto& music = soundObject.AddComponent<engine::AudioSource>();

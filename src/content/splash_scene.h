@@ -1,6 +1,6 @@
 #pragma once
-// The first scene of the run: the persistent game manager and sound manager, the log switch and the
-// splash picture, which covers itself and boots into the player's current level.
+// The first scene of the run: the persistent game manager, sound manager and analytics adapters, the
+// log switch and the splash picture, which covers itself and boots into the player's current level.
 
 namespace engine {
 class Scene;

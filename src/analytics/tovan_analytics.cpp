@@ -1,0 +1,36 @@
+#include "analytics/tovan_analytics.h"
+
+#include "flow/game_manager.h"
+#include "platform/analytics/analytics.h"
+#include "platform/core/engine.h"
+
+namespace {
+
+engine::Analytics& Service() { return engine::Engine::Current().GetSystem<engine::Analytics>(); }
+
+}  // namespace
+
+void MzTovanAnalytics::LevelStart() {
+    Service().LevelStarted(MzGameManager::LevelNumber(), currentLevelMode ? currentLevelMode() : std::string());
+    MzAnalyticsBase::LevelStart();
+}
+
+void MzTovanAnalytics::GameplayStart() {
+    Service().GameplayStarted();
+    MzAnalyticsBase::GameplayStart();
+}
+
+void MzTovanAnalytics::LevelComplete() {
+    Service().LevelCompleted();
+    MzAnalyticsBase::LevelComplete();
+}
+
+void MzTovanAnalytics::LevelFailed() {
+    Service().LevelFailed();
+    MzAnalyticsBase::LevelFailed();
+}
+
+void MzTovanAnalytics::LevelRestart() {
+    Service().LevelRestarted();
+    MzAnalyticsBase::LevelRestart();
+}
