@@ -11,6 +11,7 @@
 #include "mzfootball/game_run.h"
 #include "mzfootball/options.h"
 #include "mzfootball/progress_command.h"
+#include "mzfootball/stats_command.h"
 
 namespace mz::app {
 
@@ -59,6 +60,7 @@ int Main(int argc, char** argv) {
     cli.add_option("--screenshot-at", o.screenshotAt, "Seconds into the run for --screenshot (default 7: the home screen)")
         ->check(Within(0, kMaxScreenshotAt, false))
         ->needs(shot);
+    cli.add_option("--analytics-dir", o.analyticsDir, "Folder of the analytics log (default: the store's folder; none with --fresh)");
     cli.add_flag("--dev", o.dev, "Write development log lines");
     cli.add_flag("--offline", o.offline, "Act as if no network were reachable");
 
@@ -71,6 +73,12 @@ int Main(int argc, char** argv) {
     reset->add_option("--store", progress.storePath, "Store file (default: the user's data directory)");
     sub->add_option("--store", progress.storePath, "Store file (default: the user's data directory)");
     show->add_option("--store", progress.storePath, "Store file (default: the user's data directory)");
+
+    StatsCommand stats;
+    auto* statsSub = cli.add_subcommand("stats", "Print what the analytics log says about the levels played");
+    statsSub->add_flag("--json", stats.json, "As one JSON object");
+    statsSub->add_option("--store", stats.storePath, "Read the log beside this store file");
+    statsSub->add_option("--analytics-dir", stats.analyticsDir, "Read the log in this folder");
 
     try {
         cli.parse(argc, argv);
@@ -85,6 +93,11 @@ int Main(int argc, char** argv) {
         if (progress.storePath.empty()) progress.storePath = o.storePath;
         if (show->parsed()) return progress.Show();
         return progress.Reset();
+    }
+    if (statsSub->parsed()) {
+        if (stats.storePath.empty()) stats.storePath = o.storePath;
+        if (stats.analyticsDir.empty()) stats.analyticsDir = o.analyticsDir;
+        return stats.Run();
     }
     if (o.levels > 0 && !o.autoplay) {
         std::fprintf(stderr, "mzfootball: --levels needs --autoplay (see --help)\n");

@@ -7,6 +7,7 @@
 
 #include "content/game_content.h"
 #include "mzfootball/autoplay_bot.h"
+#include "platform/analytics/analytics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
@@ -29,6 +30,14 @@ engine::Store OpenStore(const Options& o) {
                                                        : std::filesystem::path(o.storePath));
 }
 
+// The analytics log lives beside the store; a throw-away run keeps none unless asked for one.
+std::filesystem::path AnalyticsFolder(const Options& o) {
+    if (!o.analyticsDir.empty()) return o.analyticsDir;
+    if (o.fresh) return {};
+    if (o.storePath.empty()) return engine::AnalyticsLog::DefaultDirectory();
+    return std::filesystem::absolute(o.storePath).parent_path();
+}
+
 // A screenshot run renders offscreen on the virtual clock, so the picture is the same every time.
 bool Screenshot(const Options& o) { return !o.screenshotPath.empty(); }
 
@@ -49,6 +58,7 @@ int RunGame(const Options& o) {
     if (!o.tracePath.empty() && !engine::Trace::Open(o.tracePath)) return 1;
     if (o.seed) engine::Random::Seed(*o.seed);
     engine::PersistentStore::Use(OpenStore(o));
+    if (const auto folder = AnalyticsFolder(o); !folder.empty()) eng.GetSystem<engine::Analytics>().OpenLog(folder);
     if (o.level) {
         // Playing from a chosen level makes it the stored current level, as Next would.
         engine::PersistentStore::Get().SetInt("MzLevel", *o.level);

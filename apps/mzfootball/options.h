@@ -17,6 +17,7 @@ struct Options {
     std::optional<int> level;      // start at this level scene
     std::optional<unsigned> seed;
     std::string storePath;
+    std::string analyticsDir;      // the analytics log's folder (default: beside the store)
     std::string scene;             // start here instead of the boot scene
     std::string tracePath;
     std::string screenshotPath;

@@ -1,0 +1,34 @@
+#pragma once
+// What the analytics log says about the levels: per level number and game mode, how often a level
+// was started, played, completed, failed, drawn and restarted. The reports carry no draw: every
+// start that ended neither completed nor failed counts as one (so does a level left unfinished).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/analytics/analytics_log.h"
+
+struct AnalyticsLevelRow {
+    int level = 0;
+    std::string mode;
+    int started = 0;
+    int gameplay = 0;
+    int completed = 0;
+    int failed = 0;
+    int restarts = 0;
+
+    int Draws() const;
+    // Completed levels per started level, 0..1 (0 when none started).
+    double CompletionRate() const;
+};
+
+struct AnalyticsSummary {
+    std::vector<AnalyticsLevelRow> levels;  // by level number, then mode
+    int runs = 0;
+    int reports = 0;                        // distinct lines counted
+    int skippedLines = 0;
+
+    // Counts each line once, by its run id and sequence number.
+    static AnalyticsSummary Of(const engine::AnalyticsLogContents& log);
+};
