@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "content/effects/points_count_up.h"
+#include "content/effects/points_flight.h"
 #include "content/interactable_when.h"
 #include "content/shown_in_play.h"
 #include "content/sound_switch.h"
@@ -9,12 +11,14 @@
 #include "flow/game_manager.h"
 #include "flow/global_time_manager.h"
 #include "flow/level_manager.h"
+#include "platform/audio/clip_synth.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/render/directional_light.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprites.h"
+#include "platform/ui/text.h"
 #include "ui/do_scale.h"
 #include "ui/fade_panel.h"
 #include "ui/gameplay_ui_manager.h"
@@ -89,8 +93,8 @@ void BuildHud(engine::GameObject& canvas, LevelShell& shell) {
 
     auto& pointsPill = ui::Rect(hud, "Points", {0, 1}, {205, -110}, {330, 112}).GetGameObject();
     ui::Pill(pointsPill, {0.02f, 0.06f, 0.2f, 0.35f}, 112).raycastTarget = false;
-    ui::Icon(ui::Rect(pointsPill, "Coin", {0, 0.5f}, {58, 0}, {96, 96}).GetGameObject(),
-             engine::Sprites::Coin());
+    auto& coin = ui::Rect(pointsPill, "Coin", {0, 0.5f}, {58, 0}, {96, 96}).GetGameObject();
+    ui::Icon(coin, engine::Sprites::Coin());
     ui::LabelStyle pointsStyle;
     pointsStyle.size = 64;
     pointsStyle.shadow = {0, -4};
@@ -99,6 +103,28 @@ void BuildHud(engine::GameObject& canvas, LevelShell& shell) {
     engine::Text& pointsText = ui::Label(pointsLabel, "0", pointsStyle);
     shell.points = &pointsLabel.AddComponent<MzPoints>();
     shell.points->text = &pointsText;
+    shell.pointsCountUp = &pointsLabel.AddComponent<PointsCountUp>();
+    shell.pointsCountUp->points = shell.points;
+
+    // The reward of a won level flies into the coin; its text rides above the pills.
+    auto& flights = ui::Stretched(hud, "Points Flights").GetGameObject();
+    shell.pointsFlight = &flights.AddComponent<PointsFlightLauncher>();
+    shell.pointsFlight->parent = &flights.GetTransform();
+    shell.pointsFlight->hitTextTemplate =
+        [coin = engine::Ref<engine::Transform>(&coin.GetTransform()),
+         counter = engine::Ref<PointsCountUp>(shell.pointsCountUp)](engine::GameObject& root) {
+            root.UseTransform<engine::RectTransform>().SetSizeDelta({420, 150});
+            ui::LabelStyle style;
+            style.size = 110;
+            style.color = P::Gold;
+            style.shadow = {0, 0};
+            engine::Text& label = ui::Label(root, "+10", style);
+            auto& flight = root.AddComponent<PointsFlight>();
+            flight.text = &label;
+            flight.destination = coin;
+            flight.counter = counter;
+            flight.landClip = engine::ClipSynth::Coin();
+        };
 
     auto& levelPill = ui::Rect(hud, "Level", {1, 1}, {-215, -110}, {350, 112}).GetGameObject();
     ui::Pill(levelPill, {0.02f, 0.06f, 0.2f, 0.35f}, 112).raycastTarget = false;
@@ -138,8 +164,13 @@ void BuildMainMenu(engine::GameObject& canvas, const LevelShellOptions& options,
                    LevelShell& shell) {
     auto& menuObject = ui::Stretched(canvas, "MainMenu").GetGameObject();
     shell.mainMenu = &menuObject.AddComponent<MzMainMenu>();
-    ui::Gradient(menuObject, "Backdrop", {0.02f, 0.06f, 0.2f, 0.05f}, {0.02f, 0.06f, 0.2f, 0.6f})
+    // The home screen stands on its own backdrop: the level behind it shows only once play begins.
+    ui::Gradient(menuObject, "Backdrop", {0.16f, 0.46f, 0.95f, 1}, {0.05f, 0.13f, 0.38f, 1})
         .raycastTarget = false;
+    auto& turf = ui::Rect(menuObject, "Turf", {0.5f, 0.0f}, {0, 330}, {1080, 660}).GetGameObject();
+    auto& turfImage = turf.AddComponent<engine::Image>();
+    turfImage.sprite = ui::VerticalGradient({0.2f, 0.75f, 0.35f, 0}, {0.15f, 0.62f, 0.28f, 0.55f});
+    turfImage.raycastTarget = false;
 
     ui::Icon(ui::Rect(menuObject, "Ball", {0.5f, 0.8f}, {0, 0}, {250, 250}).GetGameObject(),
              ui::FootballIcon());
@@ -207,6 +238,7 @@ struct EndPanelParts {
     engine::GameObject* panel;
     engine::GameObject* card;
     MzDoScale* scale;
+    engine::Text* message;
 };
 
 template <class Panel>
@@ -237,14 +269,15 @@ EndPanelParts EndPanel(engine::GameObject& canvas, const std::string& name,
     messageStyle.size = 58;
     messageStyle.color = P::Ink;
     messageStyle.shadow = {0, 0};
-    ui::Label(card, "Message", {0.5f, 0.5f}, {0, 40}, {780, 90}, message, messageStyle);
+    engine::Text& messageText =
+        ui::Label(card, "Message", {0.5f, 0.5f}, {0, 40}, {780, 90}, message, messageStyle);
 
     Panel& component = panel.AddComponent<Panel>();
     component.onPanelEnable.Add(&scale, "scale in", [s = engine::Ref<MzDoScale>(scale)] {
         if (s) s->ScaleIn();
     });
     panel.SetActive(false);
-    return {&panel, &card, &scale};
+    return {&panel, &card, &scale, &messageText};
 }
 
 void Emblem(engine::GameObject& card, const glm::vec4& color, const std::string& mark) {
@@ -285,7 +318,8 @@ ui::ButtonStyle EndButtonStyle(const glm::vec4& color, float captionSize) {
     return style;
 }
 
-void BuildEndPanels(engine::GameObject& canvas, LevelShell& shell) {
+void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options,
+                    LevelShell& shell) {
     {
         EndPanelParts parts = EndPanel<MzLevelCompletePanel>(
             canvas, "LevelCompletePanel", "LEVEL COMPLETE!", P::Green, "Great game!");
@@ -327,10 +361,34 @@ void BuildEndPanels(engine::GameObject& canvas, LevelShell& shell) {
         choice.RunOnClose(*shell.levelCompletePanel);
     }
 
+    struct FailedCard {
+        MzLevelFailedPanel* panel;
+        engine::Text* message;
+        engine::Text* tip;
+    };
     auto failedType = [&](const std::string& name, const std::string& title, const glm::vec4& color,
-                          const std::string& mark, const std::string& message) {
+                          const std::string& mark, const std::string& message,
+                          const std::string& tip) {
         EndPanelParts parts = EndPanel<MzLevelFailedPanel>(canvas, name, title, color, message);
         Emblem(*parts.card, color, mark);
+        // Where the complete card shows its reward: the level and what to try next.
+        ui::LabelStyle levelStyle;
+        levelStyle.size = 46;
+        levelStyle.color = ui::Darker(color, 0.1f);
+        levelStyle.shadow = {0, 0};
+        auto& levelLabel =
+            ui::Rect(*parts.card, "Level", {0.5f, 0.5f}, {0, -42}, {700, 64}).GetGameObject();
+        engine::Text& levelText = ui::Label(levelLabel, "LEVEL", levelStyle);
+        auto& levelInfo = levelLabel.AddComponent<MzLevelInfo>();
+        levelInfo.levelTxt = &levelText;
+        levelInfo.prefix = "LEVEL ";
+        ui::LabelStyle tipStyle;
+        tipStyle.size = 38;
+        tipStyle.bold = false;
+        tipStyle.color = P::Ink;
+        tipStyle.shadow = {0, 0};
+        engine::Text& tipText =
+            ui::Label(*parts.card, "Tip", {0.5f, 0.5f}, {0, -100}, {760, 60}, tip, tipStyle);
         EndChoice choice;
         choice.Wire(
             ui::AddButton<MzRestartButton>(*parts.card, "RestartButton", {0.5f, 0.5f}, {0, -240},
@@ -343,12 +401,17 @@ void BuildEndPanels(engine::GameObject& canvas, LevelShell& shell) {
                     &GoHome);
         auto* panel = parts.panel->GetComponent<MzLevelFailedPanel>();
         choice.RunOnClose(*panel);
-        return panel;
+        return FailedCard{panel, parts.message, &tipText};
     };
-    shell.levelFailedPanel =
-        failedType("LevelFailedPanel", "LEVEL FAILED", P::Red, "X", "So close! Try again.");
-    shell.levelDrawPanel =
-        failedType("LevelDrawPanel", "DRAW", P::Purple, "=", "Nobody wins this one.");
+    const FailedCard failed = failedType("LevelFailedPanel", "LEVEL FAILED", P::Red, "X",
+                                         "So close! Try again.", options.failedTip);
+    shell.levelFailedPanel = failed.panel;
+    shell.failedMessage = failed.message;
+    shell.failedTip = failed.tip;
+    const FailedCard draw = failedType("LevelDrawPanel", "DRAW", P::Purple, "=",
+                                       "Nobody wins this one.", options.drawTip);
+    shell.levelDrawPanel = draw.panel;
+    shell.drawTip = draw.tip;
 }
 
 void BuildFade(engine::GameObject& canvas, LevelShell& shell) {
@@ -371,12 +434,13 @@ LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
 
     engine::GameObject& canvas = ui::Canvas(scene, "UI");
     shell.canvas = &canvas;
-    BuildHud(canvas, shell);
     shell.modeUi = &ui::Stretched(canvas, "ModeUI").GetGameObject();
     shell.modeUi->AddComponent<ShownInPlay>();
     BuildMainMenu(canvas, options, shell);
+    // The points and level stay readable over the home screen's backdrop.
+    BuildHud(canvas, shell);
     shell.leaderboardSlot = &ui::Stretched(canvas, "LeaderboardSlot").GetGameObject();
-    BuildEndPanels(canvas, shell);
+    BuildEndPanels(canvas, options, shell);
     BuildFade(canvas, shell);
 
     auto& managers = scene.CreateObject("UIManagers");

@@ -40,12 +40,22 @@ class MzPoints;
 class MzPointsOnLevelCompletion;
 class MzUIManager;
 
+namespace engine {
+class Text;
+}
+
 namespace content {
+
+class PointsCountUp;
+class PointsFlightLauncher;
 
 struct LevelShellOptions {
     // Title of the home screen.
     std::string title = "MZ FOOTBALL";
     std::string tagline = "Kick. Score. Win the board!";
+    // What the failed and draw cards suggest trying next; a mode sets its own.
+    std::string failedTip = "Every level can be won: try another way!";
+    std::string drawTip = "So close to a win: try once more!";
     // Show the home screen only until the first Play of the run (then levels go straight on).
     bool nonRepeatableHomeScreen = true;
     // A mode that brings its own camera or light turns these off.
@@ -80,6 +90,14 @@ struct LevelShell {
     MzPoints* points = nullptr;
     MzLevelInfo* levelInfo = nullptr;
     MzPointsOnLevelCompletion* reward = nullptr;
+    // The counter's roll-up and the reward's flight to it on a won level; the flight starts over
+    // the world's origin until the mode points it at its board.
+    PointsCountUp* pointsCountUp = nullptr;
+    PointsFlightLauncher* pointsFlight = nullptr;
+    // The failed card's message ("So close! Try again.") and the tips under both cards' messages.
+    engine::Text* failedMessage = nullptr;
+    engine::Text* failedTip = nullptr;
+    engine::Text* drawTip = nullptr;
 };
 
 // Builds the shell into `scene` while the scene is being built.

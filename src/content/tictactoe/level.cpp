@@ -1,7 +1,12 @@
 #include "content/tictactoe/level.h"
 
+#include "content/effects/points_flight.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
+#include "content/tictactoe/slow_motion_countdown.h"
+#include "modes/tictactoe/board_manager.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/text.h"
 
 namespace content {
 
@@ -12,7 +17,27 @@ TicTacToeMatch BuildTicTacToeLevel(LevelShell& shell, const TicTacToeSetup& setu
     host.ui = shell.modeUi;
     // The shell has the level's time manager.
     host.buildTimeManager = shell.timeManager == nullptr;
-    return BuildTicTacToeMatch(*shell.scene, setup, host);
+    TicTacToeMatch match = BuildTicTacToeMatch(*shell.scene, setup, host);
+
+    // A won level's reward flies off the middle of the board.
+    if (shell.pointsFlight && match.board) {
+        shell.pointsFlight->from = &match.board->GetTransform();
+        shell.pointsFlight->offset = {0, 2.5f, 0};
+    }
+    if (shell.failedTip)
+        shell.failedTip->SetText("Block the opponent's line before building yours.");
+    if (shell.drawTip)
+        shell.drawTip->SetText("Take the centre early and make two threats at once.");
+    // A time-out has its own card.
+    if (SlowMotionCountdown* clock = match.countdown.Get()) {
+        clock->onTimeUp.Add(clock, "time-out card",
+                            [message = engine::Ref<engine::Text>(shell.failedMessage),
+                             tip = engine::Ref<engine::Text>(shell.failedTip)] {
+                                if (message) message->SetText("Time's up!");
+                                if (tip) tip->SetText("Tap a tile before the ring runs out.");
+                            });
+    }
+    return match;
 }
 
 std::function<void(LevelShell&, const LevelEntry&)> TicTacToeGameplay(TicTacToeSetup setup) {

@@ -2,8 +2,15 @@
 
 #include <string>
 
+#include "content/effects/ball_trail.h"
+#include "content/effects/pop_in.h"
+#include "content/effects/reveal_on_play.h"
 #include "content/tictactoe/kicker_template.h"
 #include "content/tictactoe/mesh_parts.h"
+#include "content/tictactoe/slow_motion_countdown.h"
+#include "content/tictactoe/turn_result_text.h"
+#include "content/tictactoe/winning_tiles_pulse.h"
+#include "content/ui_kit.h"
 #include "flow/global_time_manager.h"
 #include "modes/tictactoe/ai.h"
 #include "modes/tictactoe/ball.h"
@@ -34,14 +41,18 @@
 #include "platform/render/line_renderer.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_burst.h"
 #include "platform/render/procedural_textures.h"
 #include "platform/render/text_mesh_3d.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/sprites.h"
 #include "platform/ui/text.h"
 #include "toolkit/input/click_to_select.h"
 #include "toolkit/physics/collider_handler.h"
 #include "toolkit/selection/selectable_object.h"
 #include "toolkit/selection/selection_material.h"
+#include "ui/ui_to_world_pos.h"
 
 namespace content {
 
@@ -186,6 +197,27 @@ TicTacToeTile& BuildTile(engine::GameObject& board, int row, int col,
     auto& ringRenderer = o.AddComponent<engine::MeshRenderer>(engine::PrimitiveType::Torus, ring);
     ringRenderer.SetMesh(Shapes().ring);
     ringRenderer.castShadows = false;
+    // Each symbol lands with a pop and a burst in its side's colour; the bursts are made with the
+    // board, so a landing creates nothing.
+    for (auto [symbol, colour] : {std::pair{&x, kPlayerColour}, std::pair{&o, kOpponentColour}}) {
+        auto& burstObject = Place(tileObject.CreateChild(symbol->Name + " Burst"), {0, 0, -0.25f});
+        burstObject.GetTransform().SetLocalEulerAngles({-90, 0, 0});  // throws towards the camera
+        auto& burst = burstObject.AddComponent<engine::ParticleBurst>();
+        burst.count = 18;
+        burst.lifetime = 0.6f;
+        burst.speed = 3.2f;
+        burst.spreadAngle = 75;
+        burst.startSize = 0.16f;
+        burst.endSize = 0.03f;
+        burst.startColor = colour;
+        burst.endColor = {colour.r, colour.g, colour.b, 0};
+        burst.palette = {colour, glm::mix(colour, glm::vec4(1), 0.55f)};
+        burst.castShadows = false;
+        auto& pop = symbol->AddComponent<PopIn>();
+        pop.burst = &burst;
+        pop.duration = 0.32f;
+        pop.clip = engine::ClipSynth::Pop();
+    }
     x.SetActive(false);
     o.SetActive(false);
     symbols.playerSymbol = &x;
@@ -275,6 +307,18 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     auto& ball = ballObject.AddComponent<TicTacToeBall>();
     ball.rb = &body;
     built.ball = &ball;
+    // A short white streak behind the kicked ball; the ribbon hangs on its own object so the
+    // ball's spin does not turn it.
+    auto& trailObject = scene.CreateObject("Ball Trail");
+    auto& ribbon = trailObject.AddComponent<engine::LineRenderer>();
+    ribbon.startWidth = kBallRadius * 1.2f;
+    ribbon.endWidth = 0.0f;
+    ribbon.startColor = {1, 1, 1, 0.5f};
+    ribbon.endColor = {1, 1, 1, 0};
+    ribbon.castShadows = false;
+    ribbon.SetSharedMaterial(engine::Material::Create("Trail", glm::vec4(1), "Unlit"));
+    auto& trail = ballObject.AddComponent<BallTrail>();
+    trail.line = &ribbon;
 
     // The kickers stand just behind and beside their ball positions.
     auto& playerObject = Place(scene.CreateObject("Player"), {1.78f, 0, -4.95f});
@@ -343,6 +387,19 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     texts.opponentTxt = &theirs;
     built.playerTurnText = &yours.GetGameObject();
     built.opponentTurnText = &theirs.GetGameObject();
+    // After the last kick the board tells the result instead of a next turn.
+    auto& result = turnObject.CreateChild("Result").AddComponent<engine::TextMesh3D>("You win!");
+    result.castShadows = false;
+    auto& turnResult = turnObject.AddComponent<TurnResultText>();
+    turnResult.switcher = &texts;
+    turnResult.playerTxt = &yours;
+    turnResult.opponentTxt = &theirs;
+    turnResult.resultTxt = &result;
+    turnResult.winColor = kPlayerColour;
+    turnResult.loseColor = kOpponentColour;
+    built.turnResult = &turnResult;
+    // Out of sight under the home screen; it pops in when play begins.
+    turnObject.AddComponent<RevealOnPlay>();
 
     // The winning line.
     auto& lineObject = scene.CreateObject("Winning Line");
@@ -354,6 +411,7 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     line.playerMat = engine::Material::Create("Line Player", kPlayerColour, "Unlit");
     line.opponentMat = engine::Material::Create("Line Opponent", kOpponentColour, "Unlit");
     built.line = &line;
+    lineObject.AddComponent<WinningTilesPulse>().line = &line;
 
     // The hint that tells a new player what to do.
     if (host.ui) {
@@ -369,6 +427,44 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
             host.ui->CreateChild("Hint Helper").AddComponent<TicTacToePlayerHelperText>();
         helper.playerHelperText = &text;
         built.hint = &hintObject;
+
+        // The decision clock, pinned over the player's ball while the game waits in slow motion.
+        auto& clockObject = host.ui->CreateChild("Decision Clock");
+        clockObject.UseTransform<engine::RectTransform>().SetSizeDelta({200, 200});
+        auto& pin = clockObject.AddComponent<MzUiToWorldPos>();
+        pin.placementPosition = &playerTrigger.GetTransform();
+        pin.offset = {0, 1.9f, 0};
+        auto disc = [&](const std::string& name, float size,
+                        const glm::vec4& colour) -> engine::Image& {
+            auto& go =
+                ui::Rect(clockObject, name, {0.5f, 0.5f}, {0, 0}, {size, size}).GetGameObject();
+            auto& image = go.AddComponent<engine::Image>();
+            image.sprite = engine::Sprites::Circle();
+            image.color = colour;
+            image.raycastTarget = false;
+            return image;
+        };
+        disc("Rim", 200, {0.02f, 0.06f, 0.2f, 0.55f});
+        engine::Image& fill = disc("Time Left", 180, kPlayerColour);
+        fill.type = engine::ImageType::Filled;
+        fill.fillMethod = engine::FillMethod::Radial360;
+        fill.fillOrigin = engine::FillOrigin::Top;
+        fill.fillClockwise = false;
+        disc("Face", 128, {0.02f, 0.06f, 0.2f, 0.85f});
+        ui::LabelStyle numberStyle;
+        numberStyle.size = 96;
+        numberStyle.shadow = {0, 0};
+        engine::Text& number =
+            ui::Label(clockObject, "Seconds", {0.5f, 0.5f}, {0, 0}, {128, 128}, "3", numberStyle);
+        auto& clock =
+            host.ui->CreateChild("Decision Clock Timer").AddComponent<SlowMotionCountdown>();
+        clock.view = &clockObject;
+        clock.fill = &fill;
+        clock.seconds = &number;
+        clock.player = &player;
+        clock.tickClip = engine::ClipSynth::Tick();
+        built.countdown = &clock;
+        turnResult.countdown = &clock;
     }
     return built;
 }

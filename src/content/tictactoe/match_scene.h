@@ -38,6 +38,9 @@ class MzClickToSelect;
 
 namespace content {
 
+class SlowMotionCountdown;
+class TurnResultText;
+
 struct TicTacToeSetup {
     bool randomTurn = false;
     MatchAgents firstTurn = MatchAgents::Player;
@@ -71,6 +74,8 @@ struct TicTacToeMatch {
     engine::Ref<engine::GameObject> playerTurnText;
     engine::Ref<engine::GameObject> opponentTurnText;
     engine::Ref<engine::GameObject> hint;  // none without a UI layer
+    engine::Ref<SlowMotionCountdown> countdown;  // none without a UI layer
+    engine::Ref<TurnResultText> turnResult;
 
     TicTacToeTile* Tile(int row, int column) const;
 };

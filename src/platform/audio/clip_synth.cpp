@@ -173,6 +173,59 @@ AudioClipPtr ClipSynth::Click() {
     return clip;
 }
 
+AudioClipPtr ClipSynth::Tick() {
+    static const AudioClipPtr clip = [] {
+        // Two hollow partials of a wood block, gone within a few tens of milliseconds.
+        auto s = Buffer(0.08);
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            s[i] = static_cast<float>(std::sin(kTwoPi * 1250.0 * t) * std::exp(-t / 0.012) +
+                                      0.5 * std::sin(kTwoPi * 2730.0 * t) * std::exp(-t / 0.006));
+        }
+        Normalize(s, 0.7f);
+        FadeEdges(s, 0.0005, 0.01);
+        return std::make_shared<const AudioClip>("Tick", std::move(s));
+    }();
+    return clip;
+}
+
+AudioClipPtr ClipSynth::Pop() {
+    static const AudioClipPtr clip = [] {
+        // A quick upward sweep: the sound of a bubble letting go.
+        auto s = Buffer(0.12);
+        double phase = 0.0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            phase += (380.0 + 1400.0 * (1.0 - std::exp(-t / 0.03))) / kRate;
+            s[i] = static_cast<float>(std::sin(kTwoPi * phase) * std::exp(-t / 0.035));
+        }
+        Normalize(s, 0.6f);
+        FadeEdges(s, 0.001, 0.02);
+        return std::make_shared<const AudioClip>("Pop", std::move(s));
+    }();
+    return clip;
+}
+
+AudioClipPtr ClipSynth::Coin() {
+    static const AudioClipPtr clip = [] {
+        // B5 then E6, square-ish and bright, the second note ringing out.
+        auto s = Buffer(0.4);
+        const std::size_t split = static_cast<std::size_t>(0.07 * kRate);
+        double phase = 0.0;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            const double f = i < split ? MidiToHz(83) : MidiToHz(88);
+            phase = std::fmod(phase + f / kRate, 1.0);
+            const double env = i < split ? 1.0 : std::exp(-(t - 0.07) / 0.12);
+            s[i] = static_cast<float>(Pulse(phase, f / kRate, 0.25) * 0.5 * env);
+        }
+        Normalize(s, 0.5f);
+        FadeEdges(s, 0.001, 0.03);
+        return std::make_shared<const AudioClip>("Coin", std::move(s));
+    }();
+    return clip;
+}
+
 namespace {
 
 // The music is written on a grid of sixteenth notes. Every voice is mixed with its sample index

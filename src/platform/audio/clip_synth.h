@@ -1,6 +1,6 @@
 #pragma once
 // The game's sounds, synthesised in code so the build ships no audio files: a kick, a ball bounce,
-// a referee whistle, a button click and a seamless chiptune music loop. Each clip is built once on
+// a referee whistle, a button click, a countdown tick, a pop, a coin chime and a seamless chiptune music loop. Each clip is built once on
 // first use and shared afterwards.
 
 #include "platform/audio/audio_clip.h"
@@ -22,6 +22,12 @@ class ClipSynth {
     static AudioClipPtr Whistle();
     // A short tick for button presses.
     static AudioClipPtr Click();
+    // A woody clock tick, for a countdown's seconds.
+    static AudioClipPtr Tick();
+    // A bubbly pop, for something appearing on the field.
+    static AudioClipPtr Pop();
+    // A bright two-note chime, for points landing on the counter.
+    static AudioClipPtr Coin();
     // Cheerful lead, bass, arpeggio and drums; the end runs straight into the start.
     static AudioClipPtr MusicLoop();
 };

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "content/tictactoe/turn_result_text.h"
 #include "match_fixture.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/player.h"
 #include "platform/device/haptics.h"
 #include "platform/random/random.h"
+#include "platform/render/text_mesh_3d.h"
 #include "toolkit/input/click_to_select.h"
 
 namespace {
@@ -73,11 +75,18 @@ TEST(MatchFlowTest, EachTurnRunsItsEventsInOrderUntilTheBoardDecides) {
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(s.match.Tile(r, c)->TileState, s.match.board->Board().At(r, c)) << r << c;
-    // The level ended as the board says, and the turn texts followed the turns.
+    // The level ended as the board says; after the last kick the board shows the result, not a
+    // next turn.
     EXPECT_EQ(s.level->LevelState, MzLevelState::End);
-    const bool playerTurn = TicTacToeMatchManager::IsPlayerTurn();
-    EXPECT_EQ(s.match.playerTurnText->ActiveSelf(), playerTurn);
-    EXPECT_EQ(s.match.opponentTurnText->ActiveSelf(), !playerTurn);
+    EXPECT_FALSE(s.match.playerTurnText->ActiveSelf());
+    EXPECT_FALSE(s.match.opponentTurnText->ActiveSelf());
+    ASSERT_TRUE(s.match.turnResult);
+    const engine::TextMesh3D* result = s.match.turnResult->resultTxt.Get();
+    ASSERT_TRUE(result && result->GetGameObject().ActiveSelf());
+    const char* expected = s.match.board->Board().FindLine(S::PlayerFilled)     ? "You win!"
+                           : s.match.board->Board().FindLine(S::OpponentFilled) ? "You lose"
+                                                                                : "Draw!";
+    EXPECT_EQ(result->Text(), expected);
     // A medium impact on every kick, a rigid one each time the ball reaches the target.
     int medium = 0, rigid = 0;
     for (const auto& play : h.GetEngine().GetSystem<engine::Haptics>().Plays())

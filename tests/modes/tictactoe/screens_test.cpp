@@ -1,7 +1,8 @@
-// A tic-tac-toe level rendered offscreen: a match in progress and a won level with its line. Each
-// is checked where it matters (the player's symbol on the first tile kicked, the winning line in
-// the player's colour) and, with MZ_SCREENS_DIR set, written there as a PNG (docs/ holds the
-// README's).
+// A tic-tac-toe level rendered offscreen: a match waiting in slow motion with its decision clock, a
+// symbol popping in with its burst, a won level with its line and its reward flying to the counter,
+// and a time-out's card. Each is checked where it matters (the player's symbol on the first tile
+// kicked, the clock and the line in the player's colour, the reward's gold) and, with
+// MZ_SCREENS_DIR set, written there as a PNG (docs/ holds the README's).
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "content/effects/points_flight.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "content/tictactoe/level.h"
+#include "content/tictactoe/slow_motion_countdown.h"
 #include "flow/level_manager.h"
+#include "flow/ui_tap.h"
 #include "modes/tictactoe/board_manager.h"
 #include "modes/tictactoe/line_manager.h"
 #include "modes/tictactoe/match_manager.h"
@@ -22,8 +26,10 @@
 #include "platform/core/scene.h"
 #include "platform/random/random.h"
 #include "platform/render/render_system.h"
+#include "platform/ui/text.h"
 #include "support/engine_fixture.h"
 #include "toolkit/input/click_to_select.h"
+#include "ui/level_failed_panel.h"
 
 namespace {
 
@@ -60,7 +66,7 @@ class TicTacToeScreensTest : public ::testing::Test {
             GTEST_SKIP() << "no offscreen GL context: " << Render().LastError();
         static const content::LevelEntry entry{.scene = 1, .mode = content::LevelMode::TicTacToe};
         harness.LoadScene("Level 1", [this](engine::Scene& scene) {
-            content::LevelShell shell = content::BuildLevelShell(scene, entry);
+            shell = content::BuildLevelShell(scene, entry);
             match = content::BuildTicTacToeLevel(shell, {});
         });
     }
@@ -86,6 +92,15 @@ class TicTacToeScreensTest : public ::testing::Test {
         return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
     }
     static bool Bluish(glm::vec3 c) { return c.b > 0.6f && c.b > c.r + 0.3f; }
+    static bool Golden(glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; }
+    // Pixels inside a box around a screen point that pass a test.
+    int CountAround(glm::vec2 centre, float half, bool (*test)(glm::vec3)) const {
+        int n = 0;
+        for (float y = centre.y - half; y <= centre.y + half; y += 2)
+            for (float x = centre.x - half; x <= centre.x + half; x += 2)
+                if (x >= 0 && y >= 0 && x < width && y < height && test(At({x, y}))) ++n;
+        return n;
+    }
 
     // Plays on to the end, a sensible player tapping as soon as it may.
     void PlayToTheEnd() {
@@ -101,6 +116,7 @@ class TicTacToeScreensTest : public ::testing::Test {
     }
 
     mztest::EngineHarness harness{ScreenConfig()};
+    content::LevelShell shell;
     content::TicTacToeMatch match;
     std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;
@@ -117,7 +133,7 @@ TEST_F(TicTacToeScreensTest, AMatchInProgressAndAWonLevel) {
         [&] {
             return TicTacToeMatchManager::IsPlayerTurn() &&
                    match.board->Board().At(1, 1) == S::PlayerFilled &&
-                   match.clickToSelect->isEnabled;
+                   match.clickToSelect->isEnabled && match.countdown->Running();
         },
         600));
     harness.Frames(20);
@@ -125,6 +141,18 @@ TEST_F(TicTacToeScreensTest, AMatchInProgressAndAWonLevel) {
     EXPECT_TRUE(Bluish(
         At(ScreenOf(match.Tile(1, 1)->GetTransform().Position() + glm::vec3(0.25f, 0.25f, -0.1f)))))
         << "the player's cross on the centre tile";
+    ASSERT_TRUE(match.countdown->Running()) << "still waiting for the tap";
+    EXPECT_GT(CountAround(mztest::ScreenCentre(*match.countdown->view), 40, Bluish), 40)
+        << "the decision clock in the player's colour";
+
+    // The next cross pops in with its burst.
+    const ::Cell next = Sensible(match.board->Board());
+    harness.Tap(ScreenOf(match.Tile(next.row, next.column)->GetTransform().Position()));
+    engine::GameObject& cross = *match.Tile(next.row, next.column)->GetGameObject().FindChild("X");
+    ASSERT_TRUE(harness.FramesUntil([&] { return cross.ActiveSelf(); }, 300));
+    harness.Frames(4);
+    Capture("match_pop");
+    EXPECT_LT(cross.GetTransform().LocalScale().x, 1.0f) << "still growing";
 
     PlayToTheEnd();
     ASSERT_EQ(Level().LevelState, MzLevelState::End);
@@ -134,6 +162,40 @@ TEST_F(TicTacToeScreensTest, AMatchInProgressAndAWonLevel) {
     Capture("match_won");
     const auto& seq = match.line->LineSeq();
     EXPECT_TRUE(Bluish(At(ScreenOf(seq[1]->Position())))) << "the line crosses the middle tile";
+}
+
+TEST_F(TicTacToeScreensTest, TheRewardFliesToTheCounter) {
+    engine::Random::Seed(12);
+    ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
+    Level().StartLevel();
+    harness.Frames(40);
+    PlayToTheEnd();
+    ASSERT_EQ(Level().LevelState, MzLevelState::End);
+    ASSERT_EQ(shell.pointsFlight->parent->ChildCount(), 1);
+    harness.Seconds(0.55);
+    ASSERT_EQ(shell.pointsFlight->parent->ChildCount(), 1);
+    Capture("points_flight");
+    const engine::GameObject& flight = shell.pointsFlight->parent->GetChild(0).GetGameObject();
+    EXPECT_GT(CountAround(mztest::ScreenCentre(flight), 30, Golden), 10)
+        << "the gold +10 in flight";
+}
+
+TEST_F(TicTacToeScreensTest, ATimeOutEndsOnItsOwnCard) {
+    engine::Random::Seed(12);
+    ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
+    Level().StartLevel();
+    harness.Frames(40);
+    harness.Tap(ScreenOf(match.Tile(1, 1)->GetTransform().Position()));
+    ASSERT_TRUE(harness.FramesUntil([&] { return match.countdown->Running(); }, 1200));
+    ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::End; }, 400));
+    harness.Seconds(2.8);
+    ASSERT_TRUE(shell.levelFailedPanel->GetGameObject().ActiveInHierarchy());
+    Capture("level_failed_timeout");
+    EXPECT_EQ(shell.failedMessage->GetText(), "Time's up!");
+    const glm::vec2 ribbon =
+        mztest::ScreenCentre(*shell.levelFailedPanel->GetGameObject().FindDescendant("Ribbon"));
+    const glm::vec3 c = At(ribbon + glm::vec2(0, 20));
+    EXPECT_TRUE(c.r > c.g + 0.3f && c.r > c.b + 0.3f) << "the failed card's red ribbon";
 }
 
 }  // namespace
