@@ -244,7 +244,8 @@ struct EndPanelParts {
 template <class Panel>
 EndPanelParts EndPanel(engine::GameObject& canvas, const std::string& name,
                        const std::string& title, const glm::vec4& ribbon,
-                       const std::string& message) {
+                       const std::string& message,
+                       const std::function<Panel&(engine::GameObject&)>& add = {}) {
     auto& panel = ui::Stretched(canvas, name).GetGameObject();
     ui::Backdrop(panel, "Dim", {0.01f, 0.03f, 0.1f, 0.62f});
     auto& card = ui::Rect(panel, "Card", {0.5f, 0.5f}, {0, -40}, kCardSize).GetGameObject();
@@ -272,7 +273,7 @@ EndPanelParts EndPanel(engine::GameObject& canvas, const std::string& name,
     engine::Text& messageText =
         ui::Label(card, "Message", {0.5f, 0.5f}, {0, 40}, {780, 90}, message, messageStyle);
 
-    Panel& component = panel.AddComponent<Panel>();
+    Panel& component = add ? add(panel) : panel.AddComponent<Panel>();
     component.onPanelEnable.Add(&scale, "scale in", [s = engine::Ref<MzDoScale>(scale)] {
         if (s) s->ScaleIn();
     });
@@ -294,11 +295,15 @@ void Emblem(engine::GameObject& card, const glm::vec4& color, const std::string&
 // closed (its scale-out over, the screen covered by then).
 class EndChoice {
   public:
+    // A mode whose panels load levels themselves leaves the buttons to them.
+    explicit EndChoice(bool active) : _active(active) {}
     void Wire(engine::GameObject& button, void (*action)()) {
+        if (!_active) return;
         button.GetComponent<engine::Button>()->onClick.Add(
             &button, "choose", [pending = _pending, action] { *pending = action; });
     }
     void RunOnClose(MzUIPanel& panel) {
+        if (!_active) return;
         panel.onPanelDisable.Add(&panel, "load level", [pending = _pending] {
             void (*action)() = *pending;
             *pending = nullptr;
@@ -307,6 +312,7 @@ class EndChoice {
     }
 
   private:
+    bool _active;
     std::shared_ptr<void (*)()> _pending = std::make_shared<void (*)()>(nullptr);
 };
 
@@ -321,8 +327,9 @@ ui::ButtonStyle EndButtonStyle(const glm::vec4& color, float captionSize) {
 void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options,
                     LevelShell& shell) {
     {
-        EndPanelParts parts = EndPanel<MzLevelCompletePanel>(
-            canvas, "LevelCompletePanel", "LEVEL COMPLETE!", P::Green, "Great game!");
+        EndPanelParts parts =
+            EndPanel<MzLevelCompletePanel>(canvas, "LevelCompletePanel", "LEVEL COMPLETE!",
+                                           P::Green, "Great game!", options.addCompletePanel);
         auto& card = *parts.card;
         auto& medal = ui::Rect(card, "Emblem", {0.5f, 0.5f}, {0, 250}, {280, 280}).GetGameObject();
         ui::Icon(medal, engine::Sprites::RankMedal(1));
@@ -343,7 +350,7 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
         shell.reward->prefix.assign(1, '+');
         shell.reward->updatePointsOnStart = true;
 
-        EndChoice choice;
+        EndChoice choice(!options.panelsLoadLevels);
         choice.Wire(ui::AddButton<MzNextButton>(card, "NextButton", {0.5f, 0.5f}, {0, -265},
                                                 kWideButton, "NEXT", EndButtonStyle(P::Green, 88))
                         .GetGameObject(),
@@ -368,8 +375,11 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
     };
     auto failedType = [&](const std::string& name, const std::string& title, const glm::vec4& color,
                           const std::string& mark, const std::string& message,
-                          const std::string& tip) {
-        EndPanelParts parts = EndPanel<MzLevelFailedPanel>(canvas, name, title, color, message);
+                          const std::string& tip,
+                          const std::function<MzLevelFailedPanel&(engine::GameObject&)>& add,
+                          bool loadsLevels) {
+        EndPanelParts parts =
+            EndPanel<MzLevelFailedPanel>(canvas, name, title, color, message, add);
         Emblem(*parts.card, color, mark);
         // Where the complete card shows its reward: the level and what to try next.
         ui::LabelStyle levelStyle;
@@ -389,7 +399,7 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
         tipStyle.shadow = {0, 0};
         engine::Text& tipText =
             ui::Label(*parts.card, "Tip", {0.5f, 0.5f}, {0, -100}, {760, 60}, tip, tipStyle);
-        EndChoice choice;
+        EndChoice choice(!loadsLevels);
         choice.Wire(
             ui::AddButton<MzRestartButton>(*parts.card, "RestartButton", {0.5f, 0.5f}, {0, -240},
                                            kWideButton, "RESTART", EndButtonStyle(P::Orange, 80))
@@ -403,13 +413,14 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
         choice.RunOnClose(*panel);
         return FailedCard{panel, parts.message, &tipText};
     };
-    const FailedCard failed = failedType("LevelFailedPanel", "LEVEL FAILED", P::Red, "X",
-                                         "So close! Try again.", options.failedTip);
+    const FailedCard failed =
+        failedType("LevelFailedPanel", "LEVEL FAILED", P::Red, "X", "So close! Try again.",
+                   options.failedTip, options.addFailedPanel, options.panelsLoadLevels);
     shell.levelFailedPanel = failed.panel;
     shell.failedMessage = failed.message;
     shell.failedTip = failed.tip;
     const FailedCard draw = failedType("LevelDrawPanel", "DRAW", P::Purple, "=",
-                                       "Nobody wins this one.", options.drawTip);
+                                       "Nobody wins this one.", options.drawTip, {}, false);
     shell.levelDrawPanel = draw.panel;
     shell.drawTip = draw.tip;
 }
@@ -447,7 +458,8 @@ LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
     shell.uiManager = &managers.AddComponent<MzUIManager>();
     shell.uiManager->mainMenu = shell.mainMenu;
     shell.uiManager->fadePanel = shell.fadePanel;
-    shell.gameplayUi = &managers.AddComponent<MzGameplayUIManager>();
+    shell.gameplayUi = options.addGameplayUi ? &options.addGameplayUi(managers)
+                                             : &managers.AddComponent<MzGameplayUIManager>();
     shell.gameplayUi->levelCompletePanel = shell.levelCompletePanel;
     shell.gameplayUi->levelFailedPanel = shell.levelFailedPanel;
     shell.gameplayUi->levelDrawPanel = shell.levelDrawPanel;

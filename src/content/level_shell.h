@@ -63,6 +63,12 @@ struct LevelShellOptions {
     bool buildLight = true;
     // Puts the level manager on its object; a mode's subclass goes here. Default: MzLevelManager.
     std::function<MzLevelManager&(engine::GameObject&)> addLevelManager;
+    // The same for the gameplay UI manager and the complete and failed panels. A mode whose panels
+    // load the next level themselves sets panelsLoadLevels, and the shell's buttons only close them.
+    std::function<MzGameplayUIManager&(engine::GameObject&)> addGameplayUi;
+    std::function<MzLevelCompletePanel&(engine::GameObject&)> addCompletePanel;
+    std::function<MzLevelFailedPanel&(engine::GameObject&)> addFailedPanel;
+    bool panelsLoadLevels = false;
 };
 
 // Handles into the built shell; valid while the scene lives.

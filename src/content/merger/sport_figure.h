@@ -1,0 +1,41 @@
+#pragma once
+// The merge mode's athletes, built from primitives: the same figure stands on a board tile as a
+// unit and walks onto the pitch as its fighter. Its sport shows in its kit (a footballer dribbles
+// a ball at his feet, a boxer wears big gloves, a basketball player bounces a ball in his right
+// hand); its level shows in its shirt colour and size; its side shows in its shorts and headband.
+//
+// Parts the animations turn: "Body" (pivot at the feet: turning it tips the whole figure over),
+// "LegL", "LegR" (hip pivots), "ArmL", "ArmR" (shoulder pivots) and "Prop" (the ball, when the
+// sport has one). States: "Idle", "Walk", "Attack" (the sport's strike, back to "Idle" when done),
+// "Fall" (holds lying on the ground) and "Cheer".
+
+#include <glm/glm.hpp>
+
+namespace engine {
+class Animator;
+class GameObject;
+}  // namespace engine
+
+namespace content {
+
+enum class SportKit { Football, Punching, BasketBall };
+
+struct FigureLook {
+    SportKit sport = SportKit::Football;
+    glm::vec4 shirt{0.3f, 0.8f, 0.4f, 1};
+    // The side's colour: shorts and headband.
+    glm::vec4 team{0.95f, 0.95f, 0.97f, 1};
+    glm::vec4 skin{0.93f, 0.75f, 0.6f, 1};
+};
+
+// How long the sport's strike takes, and when in it the blow lands (seconds).
+struct StrikeTiming {
+    float length;
+    float impact;
+};
+StrikeTiming Strike(SportKit sport);
+
+// Fills `root` (feet on its origin, facing +Z, 1.8 tall at scale 1) and returns its animator.
+engine::Animator& BuildSportFigure(engine::GameObject& root, const FigureLook& look);
+
+}  // namespace content

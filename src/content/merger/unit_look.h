@@ -1,0 +1,46 @@
+#pragma once
+// How a merge unit shows its level and its side at a glance: a shirt colour per level, a figure
+// that grows with the level, a round level badge over its head, and a ring in its side's colour
+// at its feet.
+
+#include <glm/glm.hpp>
+
+#include "content/merger/sport_figure.h"
+#include "platform/core/component.h"
+
+namespace engine {
+class Animator;
+class GameObject;
+class TextMesh3D;
+}  // namespace engine
+
+namespace content {
+
+enum class Side { Player, Enemy };
+
+glm::vec4 LevelColour(int level);
+glm::vec4 SideColour(Side side);
+// The figure's scale at a level (1 = 1.8 tall).
+float LevelScale(int level);
+
+// The parts of a built unit or fighter body.
+struct AthleteBody {
+    engine::GameObject* figure = nullptr;  // scaled by level; the animator is on it
+    engine::Animator* animator = nullptr;
+    engine::GameObject* badge = nullptr;
+    engine::GameObject* ring = nullptr;
+    float height = 0;  // top of the head above the root
+};
+
+// Fills `root` with the figure of `sport` at `level` for `side`, its ring and its badge.
+AthleteBody BuildAthlete(engine::GameObject& root, SportKit sport, int level, Side side);
+
+// Keeps its object turned like the main camera, so a flat badge or text always faces the screen
+// upright.
+class FacingCamera : public engine::Component {
+  protected:
+    void OnStart() override;
+    void OnUpdate() override;
+};
+
+}  // namespace content
