@@ -1,0 +1,109 @@
+// mzleaderboard's command line, HTTPS and its connection limits, run as the real process.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "server/server_process.h"
+#include "support/test_certs.h"
+
+namespace mz::server::testing {
+namespace {
+
+TEST(LeaderboardCommandLine, BadArgumentsExitWithTwo) {
+    TempDir dir;
+    const std::string db = (dir.Path() / "b.db").string();
+    const std::string& cert = mztest::TestCerts::Shared().serverCert;
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"serve", "--host", "0.0.0.0", "--db", db},  // plain HTTP off loopback
+        {"serve", "--host", "192.0.2.1", "--db", db},
+        {"serve", "--cert", cert, "--db", db},  // a certificate without its key
+        {"serve", "--db", db, "--postgres", "host=/nowhere"},
+        {"serve", "--port", "70000", "--db", db},
+        {"serve", "--max-entries", "0", "--db", db},
+        {"serve", "--bogus"},
+        {"board", "create"},
+        {"board"},
+    };
+    for (const auto& args : cases) {
+        CommandResult r = RunLeaderboard(args);
+        std::string line;
+        for (const auto& a : args) line += a + " ";
+        EXPECT_EQ(r.exitCode, 2) << line;
+        EXPECT_FALSE(r.err.empty()) << line;
+    }
+}
+
+TEST(LeaderboardCommandLine, FailuresToStartExitWithOne) {
+    TempDir dir;
+    std::ofstream(dir.Path() / "garbage.pem") << "not a certificate\n";
+    const std::string garbage = (dir.Path() / "garbage.pem").string();
+    const std::string db = (dir.Path() / "b.db").string();
+    const std::vector<std::vector<std::string>> cases{
+        {"serve", "--cert", garbage, "--key", garbage, "--db", db},
+        {"serve", "--db", (dir.Path() / "garbage.pem" / "below.db").string()},
+        {"board", "create", "Main", "--db", (dir.Path() / "garbage.pem" / "below.db").string()},
+    };
+    for (const auto& args : cases) {
+        CommandResult r = RunLeaderboard(args);
+        EXPECT_EQ(r.exitCode, 1) << args[0] << " " << args[1];
+        EXPECT_TRUE(r.out.empty()) << r.out;
+        EXPECT_NE(r.err.find("mzleaderboard: "), std::string::npos) << r.err;
+    }
+}
+
+TEST(LeaderboardCommandLine, ServesHttpsWithTheGivenCertificate) {
+    const auto& certs = mztest::TestCerts::Shared();
+    TempDir dir;
+    const std::string db = (dir.Path() / "b.db").string();
+    ServerProcess server({"--db", db, "--cert", certs.serverCert, "--key", certs.serverKey});
+    ASSERT_TRUE(server.Ready());
+    EXPECT_EQ(server.Url(), "https://127.0.0.1:" + std::to_string(server.Port()));
+
+    httplib::SSLClient verified("127.0.0.1", server.Port());
+    verified.set_ca_cert_path(certs.caCert.c_str());
+    verified.enable_server_certificate_verification(true);
+    auto res = verified.Get("/authorize");
+    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    EXPECT_EQ(res->status, 200);
+    EXPECT_EQ(res->body.size(), 32u);
+
+    httplib::Client plain("127.0.0.1", server.Port());
+    plain.set_read_timeout(5, 0);
+    EXPECT_FALSE(plain.Get("/authorize")) << "plain HTTP answered on the TLS port";
+}
+
+TEST(LeaderboardCommandLine, SlowClientsAreCutOff) {
+    TempDir dir;
+    ServerProcess server({"--db", (dir.Path() / "b.db").string(), "--request-timeout", "1"});
+    ASSERT_TRUE(server.Ready());
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(server.Port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // A request that stops halfway through its body.
+    const std::string partial =
+        "POST /entry/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 200\r\n\r\npublicKey=";
+    ASSERT_EQ(send(fd, partial.data(), partial.size(), 0), static_cast<ssize_t>(partial.size()));
+    timeval guard{30, 0};  // the test's own bound, far beyond the server's
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    char buffer[512];
+    ssize_t n;
+    std::string answer;
+    while ((n = recv(fd, buffer, sizeof buffer, 0)) > 0) answer.append(buffer, n);
+    EXPECT_EQ(n, 0) << "the server kept the connection open";
+    EXPECT_EQ(answer.find("200 OK"), std::string::npos) << answer;
+    close(fd);
+}
+
+}  // namespace
+}  // namespace mz::server::testing
