@@ -10,7 +10,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl libfmt-dev libcli11-dev libstb-dev
   fonts-dejavu-core googletest libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libsigc++-3.0-dev
-  libpq-dev postgresql wrk
+  libpq-dev postgresql sqlite3 wrk curl
   libegl1 libegl-mesa0 libgl1-mesa-dri
 )
 

@@ -2,6 +2,7 @@
 //
 //   mzleaderboard serve [--host 127.0.0.1] [--port N] [--db FILE | --postgres URL]
 //                       [--cert FILE --key FILE] [--max-entries 100] [--threads N]
+//                       [--rate 5] [--request-timeout 5] [--sync full|normal]
 //   mzleaderboard board create NAME [--db FILE | --postgres URL]
 //   mzleaderboard board list [--db FILE | --postgres URL]
 //
@@ -146,6 +147,13 @@ int main(int argc, char** argv) {
                       "many); 0 turns the limits off")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
+    std::string sync = "full";
+    serve->add_option("--sync", sync,
+                      "SQLite: full = an answered upload survives a power loss (a disk sync per "
+                      "commit); normal = it survives a crash of the server, a power loss may take "
+                      "the last moments")
+        ->check(CLI::IsMember({"full", "normal"}))
+        ->capture_default_str();
     serve->add_option("--request-timeout", http.requestTimeoutSeconds,
                       "Seconds a client may take to send each part of a request")
         ->check(CLI::Range(1, 300))
@@ -169,6 +177,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    store.syncFull = sync == "full";
     if (serve->parsed()) return Serve(store, http, service);
     if (create->parsed()) return CreateBoard(store, boardName);
     return ListBoards(store);

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -105,7 +106,7 @@ struct Using {
 
 class SqliteStore::Connection {
 public:
-    explicit Connection(const fs::path& file) {
+    Connection(const fs::path& file, Sync sync) {
         int rc = sqlite3_open_v2(file.c_str(), &_db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
@@ -118,13 +119,32 @@ public:
         // for a moment.
         sqlite3_busy_timeout(_db, 5000);
         Exec("PRAGMA journal_mode=WAL");
-        // FULL: a commit returns only once the log is on the disk.
-        Exec("PRAGMA synchronous=FULL");
+        Exec(sync == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
         Exec("PRAGMA foreign_keys=ON");
     }
     ~Connection() {
         _statements.clear();
         sqlite3_close(_db);
+    }
+
+    // Instead of copying the log back itself after a commit, tells `due` once the log has
+    // grown past a thousand pages.
+    void HandCheckpointsTo(std::function<void()> due) {
+        _checkpointDue = std::move(due);
+        sqlite3_wal_hook(
+            _db,
+            [](void* self, sqlite3*, const char*, int pages) {
+                if (pages >= 1000) static_cast<Connection*>(self)->_checkpointDue();
+                return SQLITE_OK;
+            },
+            this);
+    }
+
+    // Copies what it can of the log back into the file without blocking writers or readers.
+    void Checkpoint() {
+        int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+            throw StoreError(std::string("checkpoint failed: ") + sqlite3_errmsg(_db));
     }
 
     void Exec(const char* sql) {
@@ -159,6 +179,7 @@ private:
     sqlite3* _db = nullptr;
     // Keyed by the SQL text's address: every statement is a literal.
     std::unordered_map<const char*, std::unique_ptr<Statement>> _statements;
+    std::function<void()> _checkpointDue;
 };
 
 struct SqliteStore::Pending {
@@ -168,10 +189,15 @@ struct SqliteStore::Pending {
     bool finished = false;
 };
 
-SqliteStore::SqliteStore(const fs::path& file) : _file(file) {
+SqliteStore::SqliteStore(const fs::path& file, Sync sync) : _file(file), _sync(sync) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
-    _writer = std::make_unique<Connection>(file);
+    _writer = std::make_unique<Connection>(file, sync);
+    _writer->HandCheckpointsTo([this] {
+        std::lock_guard lock(_checkpointMutex);
+        _checkpointDue = true;
+        _checkpointWanted.notify_one();
+    });
     _writer->Exec("BEGIN IMMEDIATE");
     try {
         _writer->Exec(kSchema);
@@ -183,9 +209,50 @@ SqliteStore::SqliteStore(const fs::path& file) : _file(file) {
         }
         throw;
     }
+    _checkpointer = std::thread([this] { Checkpoints(); });
 }
 
-SqliteStore::~SqliteStore() = default;
+SqliteStore::~SqliteStore() {
+    {
+        std::lock_guard lock(_checkpointMutex);
+        _closing = true;
+        _checkpointWanted.notify_one();
+    }
+    if (_checkpointer.joinable()) _checkpointer.join();
+}
+
+void SqliteStore::Checkpoints() {
+    std::unique_ptr<Connection> db;
+    while (true) {
+        {
+            std::unique_lock lock(_checkpointMutex);
+            _checkpointWanted.wait(lock, [&] { return _checkpointDue || _closing; });
+            if (_closing) return;
+            _checkpointDue = false;
+        }
+        try {
+            if (!db) db = std::make_unique<Connection>(_file, _sync);
+            db->Checkpoint();
+        } catch (const StoreError&) {
+            // The next commit asks again; the log only grows meanwhile.
+            db.reset();
+        }
+    }
+}
+
+std::int64_t SqliteStore::BoardId(Connection& connection, std::string_view publicKey) {
+    {
+        std::lock_guard lock(_boardsMutex);
+        auto it = _boardIds.find(std::string(publicKey));
+        if (it != _boardIds.end()) return it->second;
+    }
+    std::int64_t id = connection.BoardId(publicKey);
+    if (id != 0) {
+        std::lock_guard lock(_boardsMutex);
+        _boardIds.emplace(std::string(publicKey), id);
+    }
+    return id;
+}
 
 fs::path SqliteStore::DefaultPath() {
     fs::path base;
@@ -277,7 +344,7 @@ void SqliteStore::CommitBatch(const std::vector<Pending*>& batch) {
             for (Pending* p : batch) {
                 const EntryUpload& u = *p->upload;
                 ++seq;
-                std::int64_t board = db.BoardId(u.publicKey);
+                std::int64_t board = BoardId(db, u.publicKey);
                 if (board == 0) {
                     p->outcome = Outcome::UnknownBoard;
                     continue;
@@ -322,7 +389,7 @@ std::unique_ptr<SqliteStore::Connection> SqliteStore::TakeReader() {
             return reader;
         }
     }
-    return std::make_unique<Connection>(_file);
+    return std::make_unique<Connection>(_file, _sync);
 }
 
 void SqliteStore::ReturnReader(std::unique_ptr<Connection> reader) {
@@ -346,7 +413,7 @@ TopEntries SqliteStore::Top(std::string_view publicKey, std::string_view player,
                 }
             }
         } end{*reader};
-        std::int64_t board = reader->BoardId(publicKey);
+        std::int64_t board = BoardId(*reader, publicKey);
         if (board == 0) {
             result.outcome = Outcome::UnknownBoard;
         } else if (!reader->HasPlayer(player)) {

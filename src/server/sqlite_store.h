@@ -1,13 +1,20 @@
 #pragma once
-// The embedded store: one SQLite file in WAL mode, durable on every commit. Uploads that arrive
-// together share one commit (the first waiting thread commits for all), so a slow disk sync is
-// paid once per batch and never skipped. Fetches read on their own connections beside the
-// writer.
+// The embedded store: one SQLite file in WAL mode. Uploads that arrive together share one commit
+// (the first waiting thread commits for all), so a slow disk sync is paid once per batch. Fetches
+// read on their own connections beside the writer. The log is copied back into the database
+// file by a thread of its own, so no request waits for that.
+//
+// Durability: with `Sync::Full` (the default) a commit returns once the log is on the disk, so
+// an answered upload survives a power loss. With `Sync::Normal` it returns once the log is with
+// the operating system: an answered upload survives any crash or kill of the server, but a power
+// loss may take the last moments. Full costs one disk sync per batch.
 
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "server/leaderboard_store.h"
@@ -18,8 +25,10 @@ namespace mz::server {
 
 class SqliteStore final : public LeaderboardStore {
 public:
+    enum class Sync { Full, Normal };
+
     // Opens or creates the file and its tables; throws StoreError when it cannot.
-    explicit SqliteStore(const std::filesystem::path& file);
+    explicit SqliteStore(const std::filesystem::path& file, Sync sync = Sync::Full);
     ~SqliteStore() override;
 
     // $XDG_DATA_HOME/mzfootball/leaderboard.db, else ~/.local/share/mzfootball/leaderboard.db.
@@ -37,10 +46,13 @@ private:
     struct Pending;
 
     void CommitBatch(const std::vector<Pending*>& batch);
+    std::int64_t BoardId(Connection& connection, std::string_view publicKey);
+    void Checkpoints();
     std::unique_ptr<Connection> TakeReader();
     void ReturnReader(std::unique_ptr<Connection> reader);
 
     std::filesystem::path _file;
+    Sync _sync;
     std::mutex _writerMutex;
     std::unique_ptr<Connection> _writer;
 
@@ -51,6 +63,16 @@ private:
 
     std::mutex _readersMutex;
     std::vector<std::unique_ptr<Connection>> _readers;
+
+    // Boards are never removed, so a key once found keeps its row id.
+    std::mutex _boardsMutex;
+    std::unordered_map<std::string, std::int64_t> _boardIds;
+
+    std::mutex _checkpointMutex;
+    std::condition_variable _checkpointWanted;
+    bool _checkpointDue = false;
+    bool _closing = false;
+    std::thread _checkpointer;
 };
 
 }  // namespace mz::server

@@ -10,7 +10,9 @@ std::unique_ptr<LeaderboardStore> OpenStore(const StoreChoice& choice) {
         return std::make_unique<PostgresStore>(choice.postgresUrl, choice.connections);
     return std::make_unique<SqliteStore>(choice.sqliteFile.empty()
                                              ? SqliteStore::DefaultPath()
-                                             : std::filesystem::path(choice.sqliteFile));
+                                             : std::filesystem::path(choice.sqliteFile),
+                                         choice.syncFull ? SqliteStore::Sync::Full
+                                                         : SqliteStore::Sync::Normal);
 }
 
 std::string DescribeStore(const StoreChoice& choice) {

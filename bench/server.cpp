@@ -1,0 +1,172 @@
+// The leaderboard service in process, without HTTP: a durable upload (parse, checks, one SQLite
+// commit synced to the disk) and a top-100 fetch (three indexed reads and the JSON) from a board
+// of many entries, on SQLite and, when MZ_BENCH_POSTGRES names a database, on PostgreSQL.
+// Goals: a top-100 fetch under 2 ms. A durable upload is bound by the disk's sync when one
+// upload is in flight at a time; the server shares that sync among concurrent uploads. The board has 10,000 entries; MZ_BENCH_FULL=1 makes it
+// 1,000,000 (scripts/bench_server.sh also measures the same over HTTP with a load generator).
+
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "server/identity.h"
+#include "server/leaderboard_service.h"
+#include "server/postgres_store.h"
+#include "server/sqlite_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace mz::server;
+
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (fs::temp_directory_path() / "mz_bench_server_XXXXXX").string();
+        if (mkdtemp(pattern.data())) _path = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!_path.empty()) fs::remove_all(_path, ec);
+    }
+    const fs::path& Path() const { return _path; }
+
+private:
+    fs::path _path;
+};
+
+int BoardSize() {
+    const char* full = std::getenv("MZ_BENCH_FULL");
+    return full && std::string(full) == "1" ? 1000000 : 10000;
+}
+
+const char* PostgresUrl() {
+    const char* url = std::getenv("MZ_BENCH_POSTGRES");
+    return url && *url ? url : nullptr;
+}
+
+// A store with one board and one player, the board filled with `entries` other players.
+struct Board {
+    ScratchFolder folder;
+    std::unique_ptr<LeaderboardStore> store;
+    std::unique_ptr<LeaderboardService> service;
+    std::string key;
+    std::string guid;
+
+    Board(bool postgres, int entries, SqliteStore::Sync sync = SqliteStore::Sync::Full) {
+        if (postgres)
+            store = std::make_unique<PostgresStore>(PostgresUrl(), 4);
+        else
+            store = std::make_unique<SqliteStore>(folder.Path() / "leaderboard.db", sync);
+        key = store->CreateBoard("bench");
+        guid = NewToken();
+        store->AddPlayer(IdentityDigest(guid));
+        if (entries > 0) postgres ? FillPostgres(entries) : FillSqlite(entries);
+        ServiceOptions options;
+        options.uploadsPerSecond = 0;
+        service = std::make_unique<LeaderboardService>(*store, options);
+    }
+
+    // Bulk rows straight into the tables: a million single uploads would time the disk, not
+    // the fetch.
+    void FillSqlite(int entries) {
+        sqlite3* db = nullptr;
+        sqlite3_open((folder.Path() / "leaderboard.db").c_str(), &db);
+        std::string sql =
+            "BEGIN; WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+            std::to_string(entries) +
+            ") INSERT INTO entries(board_id, player, username, score, extra, seq) "
+            "SELECT (SELECT id FROM boards WHERE public_key = '" + key + "'), randomblob(32), "
+            "'Player' || x, abs(random()) % 100000, '{\"Gender\":\"Male\"}', x FROM n; "
+            "UPDATE counters SET value = " + std::to_string(entries) + "; COMMIT;";
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
+            engine::Log::Error("bench fill failed: {}", error ? error : "?");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+
+    void FillPostgres(int entries) {
+        PGconn* c = PQconnectdb(PostgresUrl());
+        std::string n = std::to_string(entries);
+        std::string sql =
+            "SET client_min_messages TO warning; BEGIN; "
+            "INSERT INTO players(id) SELECT decode(md5('" + key + "' || x), 'hex') "
+            "FROM generate_series(1, " + n + ") AS x; "
+            "INSERT INTO entries(board_id, player, username, score, extra, seq) "
+            "SELECT (SELECT id FROM boards WHERE public_key = '" + key + "'), "
+            "decode(md5('" + key + "' || x), 'hex'), 'Player' || x, "
+            "floor(random() * 100000)::int, '{\"Gender\":\"Male\"}', nextval('entry_seq') "
+            "FROM generate_series(1, " + n + ") AS x; COMMIT; ANALYZE entries;";
+        PGresult* r = PQexec(c, sql.c_str());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            engine::Log::Error("bench fill failed: {}", PQresultErrorMessage(r));
+        PQclear(r);
+        PQfinish(c);
+    }
+};
+
+void Upload(benchmark::State& state, bool postgres, SqliteStore::Sync sync) {
+    engine::Log::SetEnabled(false);
+    Board board(postgres, 0, sync);
+    std::vector<std::string> guids;
+    for (int i = 0; i < 100; ++i) {
+        guids.push_back(NewToken());
+        board.store->AddPlayer(IdentityDigest(guids.back()));
+    }
+    int n = 0;
+    for (auto _ : state) {
+        std::string body = "publicKey=" + board.key + "&username=Player" + std::to_string(n % 100) +
+                           "&score=" + std::to_string(n) +
+                           "&extra=%7B%22Gender%22%3A%22Male%22%7D&userGuid=" + guids[n % 100];
+        Reply reply =
+            board.service->Upload("application/x-www-form-urlencoded", body, "127.0.0.1");
+        if (reply.status != 200) state.SkipWithError(reply.body.c_str());
+        ++n;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void FetchTop100(benchmark::State& state, bool postgres) {
+    engine::Log::SetEnabled(false);
+    Board board(postgres, static_cast<int>(state.range(0)));
+    const std::string query =
+        "publicKey=" + board.key + "&userGuid=" + board.guid + "&isInAscendingOrder=false";
+    for (auto _ : state) {
+        Reply reply = board.service->Fetch(query, "127.0.0.1");
+        if (reply.status != 200 || reply.body.size() < 100) state.SkipWithError("fetch failed");
+        benchmark::DoNotOptimize(reply.body.data());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RegisterBenchmark("BM_UploadSqliteSyncFull", Upload, false, SqliteStore::Sync::Full)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_UploadSqliteSyncNormal", Upload, false,
+                                 SqliteStore::Sync::Normal)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_FetchTop100Sqlite", FetchTop100, false)
+        ->Arg(BoardSize())
+        ->Unit(benchmark::kMicrosecond);
+    if (PostgresUrl()) {
+        benchmark::RegisterBenchmark("BM_UploadPostgres", Upload, true, SqliteStore::Sync::Full)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("BM_FetchTop100Postgres", FetchTop100, true)
+            ->Arg(BoardSize())
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Load-generator runs against the real mzleaderboard on loopback (wrk, keep-alive connections):
+# durable uploads per second on one server thread (and on eight, where concurrent uploads share
+# a commit), and the latency of a top-100 fetch from a board of MZ_BENCH_ENTRIES entries
+# (default 1,000,000), on SQLite and on a throw-away PostgreSQL cluster. Each figure is the
+# median of MZ_BENCH_RUNS runs (default 5) of MZ_BENCH_SECONDS seconds (default 3).
+# Usage: scripts/bench_server.sh   (after a release build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+exe=build/release/apps/mzleaderboard/mzleaderboard
+entries=${MZ_BENCH_ENTRIES:-1000000}
+runs=${MZ_BENCH_RUNS:-5}
+seconds=${MZ_BENCH_SECONDS:-3}
+[[ -x $exe ]] || { echo "build first: cmake --build --preset release" >&2; exit 1; }
+command -v wrk >/dev/null || { echo "wrk is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+
+work=$(mktemp -d /tmp/mzbench.XXXXXX)
+chmod 755 "$work"  # the PostgreSQL cluster below runs as its own user
+server_pid=""
+pg_bin=""
+pg_user=()
+cleanup() {
+  [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  if [[ -n $pg_bin && -d $work/pg/data ]]; then
+    "${pg_user[@]}" "$pg_bin/pg_ctl" -D "$work/pg/data" -m fast -w stop >/dev/null 2>&1 || true
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+start_server() {  # args: store options and serve options
+  "$exe" serve --port 0 --rate 0 "$@" >"$work/ready" 2>>"$work/server.log" &
+  server_pid=$!
+  for _ in $(seq 200); do
+    grep -q '^listening on ' "$work/ready" 2>/dev/null && break
+    kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
+    sleep 0.05
+  done
+  url=$(sed -n 's/^listening on //p' "$work/ready")
+}
+stop_server() { kill "$server_pid"; wait "$server_pid" || true; server_pid=""; }
+
+median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+
+# wrk's figure for one run: requests per second, or the median latency in microseconds.
+wrk_rate() {
+  local out
+  out=$(wrk "$@")
+  if grep -q 'Non-2xx' <<<"$out"; then echo "$out" >&2; echo "requests failed" >&2; exit 1; fi
+  awk '/Requests\/sec/ {print $2}' <<<"$out"
+}
+wrk_p50_us() {
+  local out
+  out=$(wrk --latency "$@")
+  if grep -q 'Non-2xx' <<<"$out"; then echo "$out" >&2; echo "requests failed" >&2; exit 1; fi
+  awk '$1 == "50%" {v=$2; if (v ~ /us$/) {sub(/us/,"",v); print v} else if (v ~ /ms$/) {sub(/ms/,"",v); print v*1000} else {sub(/s/,"",v); print v*1000000}}' <<<"$out"
+}
+
+cat >"$work/upload.lua" <<'LUA'
+local key = os.getenv("MZ_KEY")
+local guids = {}
+for line in io.lines(os.getenv("MZ_GUIDS")) do guids[#guids + 1] = line end
+local n = 0
+wrk.method = "POST"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+request = function()
+  n = n + 1
+  local p = n % #guids + 1
+  return wrk.format(nil, "/entry/upload", nil, "publicKey=" .. key .. "&username=Player" .. p ..
+    "&score=" .. n .. "&extra=%7B%22Gender%22%3A%22Male%22%7D&userGuid=" .. guids[p])
+end
+LUA
+
+# Uploads per second: args = label, server threads, connections, store options...
+bench_uploads() {
+  local label=$1 threads=$2 connections=$3
+  shift 3
+  start_server "$@" --threads "$threads"
+  export MZ_KEY=$key MZ_GUIDS=$work/guids
+  : >"$work/guids"
+  for _ in $(seq 100); do curl -sf "$url/authorize" >>"$work/guids"; echo >>"$work/guids"; done
+  local rates=()
+  for _ in $(seq "$runs"); do
+    rates+=("$(wrk_rate -t1 -c"$connections" -d"${seconds}s" -s "$work/upload.lua" "$url")")
+  done
+  printf '%-44s %10.0f uploads/s\n' "$label" "$(printf '%s\n' "${rates[@]}" | median)"
+  stop_server
+}
+
+# Median top-100 fetch latency: args = label, store options...
+bench_fetch() {
+  local label=$1
+  shift
+  start_server "$@" --threads 1
+  local guid
+  guid=$(curl -sf "$url/authorize")
+  local lat=()
+  for _ in $(seq "$runs"); do
+    lat+=("$(wrk_p50_us -t1 -c1 -d"${seconds}s" "$url/get?publicKey=$key&userGuid=$guid&isInAscendingOrder=false")")
+  done
+  printf '%-44s %10.0f us\n' "$label" "$(printf '%s\n' "${lat[@]}" | median)"
+  stop_server
+}
+
+fill_sql() {  # the board's entries straight into the tables (the same SQL shape for both stores)
+  cat <<SQL
+INSERT INTO entries(board_id, player, username, score, extra, seq)
+SELECT (SELECT id FROM boards WHERE public_key = '$bigkey'), $1, 'Player' || x, $2,
+       '{"Gender":"Male"}', $3
+FROM $4;
+SQL
+}
+
+echo "== SQLite (board of $entries entries for the fetch)"
+db=(--db "$work/leaderboard.db")
+key=$("$exe" board create Uploads "${db[@]}")
+bigkey=$("$exe" board create Big "${db[@]}")
+{
+  echo "BEGIN;"
+  fill_sql "randomblob(32)" "abs(random()) % 100000" "x + 1000000000" \
+    "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < $entries) SELECT x FROM n)"
+  echo "COMMIT;"
+} | sqlite3 "$work/leaderboard.db"
+bench_uploads "upload, sync full, 1 thread, 1 connection" 1 1 "${db[@]}" --sync full
+bench_uploads "upload, sync full, 8 threads, 8 connections" 8 8 "${db[@]}" --sync full
+bench_uploads "upload, sync normal, 1 thread, 1 connection" 1 1 "${db[@]}" --sync normal
+bench_fetch "top-100 fetch" "${db[@]}"
+
+echo "== PostgreSQL (board of $entries entries for the fetch)"
+pg_bin=$(ls -d /usr/lib/postgresql/*/bin | tail -1)
+mkdir -p "$work/pg"
+if [[ $(id -u) -eq 0 ]]; then chown postgres "$work/pg"; pg_user=(runuser -u postgres --); else pg_user=(); fi
+"${pg_user[@]}" "$pg_bin/initdb" -D "$work/pg/data" -A trust -U mz -E UTF8 >/dev/null
+"${pg_user[@]}" "$pg_bin/pg_ctl" -D "$work/pg/data" -l "$work/pg/log" -w \
+  -o "-k $work/pg -c listen_addresses= -p 5432" start >/dev/null
+pg="host=$work/pg port=5432 user=mz dbname=postgres"
+key=$("$exe" board create Uploads --postgres "$pg")
+bigkey=$("$exe" board create Big --postgres "$pg")
+{
+  echo "SET client_min_messages TO warning; BEGIN;"
+  echo "INSERT INTO players(id) SELECT decode(md5('$bigkey' || x), 'hex') FROM generate_series(1, $entries) AS x;"
+  fill_sql "decode(md5('$bigkey' || x), 'hex')" "floor(random() * 100000)::int" "nextval('entry_seq')" \
+    "generate_series(1, $entries) AS x"
+  echo "COMMIT; ANALYZE entries;"
+} | psql -q "$pg" >/dev/null
+bench_uploads "upload, 1 thread, 1 connection" 1 1 --postgres "$pg"
+bench_uploads "upload, 8 threads, 8 connections" 8 8 --postgres "$pg"
+bench_fetch "top-100 fetch" --postgres "$pg"
