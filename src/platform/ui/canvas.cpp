@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/screen.h"
@@ -43,7 +44,14 @@ glm::vec2 Canvas::CanvasToScreen(glm::vec2 canvasPoint) const {
 }
 
 void Canvas::FitToScreen() {
+    if (renderMode == RenderMode::WorldSpace) return;
     RectTransform& rt = GetRectTransform();
+    if (!_fitted) {
+        _unfitPosition = rt.LocalPosition();
+        _unfitRotation = rt.LocalRotation();
+        _unfitScale = rt.LocalScale();
+        _unfitSize = rt.SizeDelta();
+    }
     const float scale = ScaleFactor();
     const glm::vec2 screen = Screen::Size();
     const glm::vec2 size = screen / scale;
@@ -54,6 +62,50 @@ void Canvas::FitToScreen() {
         rt.Pivot() != glm::vec2(0.5f) || rt.SizeDelta() != size ||
         rt.AnchoredPosition() != screen * 0.5f)
         rt.Set({0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, screen * 0.5f, size);
+    _fitted = true;
+    _fitPosition = rt.LocalPosition();
+    _fitScale = rt.LocalScale();
+    _fitSize = rt.SizeDelta();
+}
+
+void Canvas::UndoScreenFit() {
+    if (!_fitted) return;
+    _fitted = false;
+    RectTransform& rt = GetRectTransform();
+    if (rt.LocalPosition() == _fitPosition) rt.SetLocalPosition(_unfitPosition);
+    if (rt.LocalScale() == _fitScale) rt.SetLocalScale(_unfitScale);
+    if (rt.LocalRotation() == glm::quat(1, 0, 0, 0)) rt.SetLocalRotation(_unfitRotation);
+    if (rt.SizeDelta() == _fitSize) rt.SetSizeDelta(_unfitSize);
+}
+
+bool Canvas::WorldToScreen(UiAffine& toScreen, float& depth) const {
+    const Camera* camera = Camera::Main();
+    if (!camera) return false;
+    const RectTransform& rt = GetRectTransform();
+    const glm::vec2 size = rt.SizeDelta();
+    const glm::vec2 c = (glm::vec2(0.5f) - rt.Pivot()) * size;
+    const glm::mat4 m = rt.LocalToWorldMatrix();
+    const auto project = [&](glm::vec2 local) {
+        return camera->WorldToScreenPoint(glm::vec3(m * glm::vec4(local, 0, 1)));
+    };
+    const glm::vec3 centre = project(c);
+    depth = centre.z;
+    if (!(depth > camera->nearClipPlane)) return false;
+    // Across the rectangle: a canvas parallel to the view plane maps exactly, a slanted one
+    // nearly so.
+    const float hx = std::max(size.x * 0.5f, 1e-3f), hy = std::max(size.y * 0.5f, 1e-3f);
+    glm::vec2 x = (glm::vec2(project(c + glm::vec2(hx, 0))) -
+                   glm::vec2(project(c - glm::vec2(hx, 0)))) / (2 * hx);
+    const glm::vec2 y = (glm::vec2(project(c + glm::vec2(0, hy))) -
+                         glm::vec2(project(c - glm::vec2(0, hy)))) / (2 * hy);
+    glm::vec2 t = glm::vec2(centre) - x * c.x - y * c.y;
+    // Seen from behind: mirrored about the rectangle's middle, so it still reads left to right.
+    if (x.x * y.y - x.y * y.x < 0) {
+        t += 2 * c.x * x;
+        x = -x;
+    }
+    toScreen = {x, y, t};
+    return true;
 }
 
 void Canvas::OnEnable() {

@@ -57,7 +57,26 @@ void UiSystem::RunPass(UiPass& pass) {
               });
     const TimeState& time = Engine::Current().TimeData();
     pass.unscaledTime = time.unscaledTime;
+    // World-space canvases stand in the scene: under every screen-space one, the nearest on top.
+    _world.clear();
     for (Canvas* canvas : Canvases()) {
+        if (canvas->renderMode != RenderMode::WorldSpace) continue;
+        canvas->UndoScreenFit();
+        Projected p{canvas, {}, 0};
+        if (canvas->WorldToScreen(p.toScreen, p.depth)) _world.push_back(p);
+    }
+    std::stable_sort(_world.begin(), _world.end(),
+                     [](const Projected& a, const Projected& b) { return a.depth > b.depth; });
+    for (const Projected& p : _world) {
+        pass.canvas = p.canvas;
+        // Text is rasterised for the on-screen size, in steps so that a walking fighter's label
+        // does not ask for a new font size every frame.
+        const float det = std::abs(p.toScreen.x.x * p.toScreen.y.y - p.toScreen.y.x * p.toScreen.x.y);
+        pass.canvasScale = std::pow(1.25f, std::round(std::log(std::sqrt(det)) / std::log(1.25f)));
+        Visit(pass, p.canvas->GetRectTransform(), UiRect{}, UiInherited{}, &p.toScreen);
+    }
+    for (Canvas* canvas : Canvases()) {
+        if (canvas->renderMode == RenderMode::WorldSpace) continue;
         canvas->FitToScreen();
         pass.canvas = canvas;
         pass.canvasScale = canvas->ScaleFactor();
@@ -66,13 +85,13 @@ void UiSystem::RunPass(UiPass& pass) {
 }
 
 void UiSystem::Visit(UiPass& pass, RectTransform& rt, const UiRect& parentRect,
-                     const UiInherited& inherited) {
+                     const UiInherited& inherited, const UiAffine* own) {
     rt.ApplyLayout(parentRect);
     pass.node = &rt;
     pass.parentRect = parentRect;
     pass.parentScreen = inherited.screen;
     pass.state = inherited;
-    pass.state.screen = inherited.screen * UiAffine::LocalOf(rt);
+    pass.state.screen = own ? *own : inherited.screen * UiAffine::LocalOf(rt);
     pass.rect = rt.LaidRect();
     const UiAffine& m = pass.state.screen;
     // Scaled down to nothing (a panel about to scale in): nothing to draw or hit down there.

@@ -58,13 +58,21 @@ class UiSystem : public EngineSystem {
 
   private:
     void RunPass(UiPass& pass);
+    // `own` replaces the node's map to the screen (a world-space canvas's projection).
     void Visit(UiPass& pass, RectTransform& rt, const UiRect& parentRect,
-               const UiInherited& inherited);
+               const UiInherited& inherited, const UiAffine* own = nullptr);
     void VisitChildren(UiPass& pass, GameObject& go, const UiRect& rect, const UiInherited& state);
     void Dispatch(const UiHit& hit);
     void SetPressedLook(Selectable* s);
 
     std::vector<Canvas*> _canvases;
+    // World-space canvases of this pass with their projections, farthest first.
+    struct Projected {
+        Canvas* canvas;
+        UiAffine toScreen;
+        float depth;
+    };
+    std::vector<Projected> _world;
     bool _sorted = true;
     bool _pointerOverUi = false;
     bool _pressOverUi = false;
