@@ -9,9 +9,11 @@
 #include <limits>
 
 #include "mzfootball/game_run.h"
+#include "mzfootball/leaderboard_command.h"
 #include "mzfootball/options.h"
 #include "mzfootball/progress_command.h"
 #include "mzfootball/stats_command.h"
+#include "mzfootball/settings.h"
 
 namespace mz::app {
 
@@ -63,6 +65,9 @@ int Main(int argc, char** argv) {
     cli.add_option("--analytics-dir", o.analyticsDir, "Folder of the analytics log (default: the store's folder; none with --fresh)");
     cli.add_flag("--dev", o.dev, "Write development log lines");
     cli.add_flag("--offline", o.offline, "Act as if no network were reachable");
+    cli.add_option("--leaderboard", o.leaderboard, "Leaderboard service address (https://HOST[:PORT])");
+    cli.add_option("--leaderboard-key", o.leaderboardKey, "Public key of the leaderboard board");
+    cli.add_option("--leaderboard-ca", o.leaderboardCa, "CA certificate file of a self-hosted leaderboard service");
 
     ProgressCommand progress;
     auto* sub = cli.add_subcommand("progress", "Show or reset the stored progress");
@@ -79,6 +84,14 @@ int Main(int argc, char** argv) {
     statsSub->add_flag("--json", stats.json, "As one JSON object");
     statsSub->add_option("--store", stats.storePath, "Read the log beside this store file");
     statsSub->add_option("--analytics-dir", stats.analyticsDir, "Read the log in this folder");
+    LeaderboardCommand board;
+    auto* lb = cli.add_subcommand("leaderboard", "Development commands for the leaderboard");
+    lb->require_subcommand(1);
+    lb->fallthrough();
+    auto* seed = lb->add_subcommand("seed", "Upload the 97 bot players, each scoring MIN to MAX wins");
+    seed->fallthrough();
+    seed->add_option("MIN", board.minScore, "Lowest score")->required()->check(CLI::NonNegativeNumber);
+    seed->add_option("MAX", board.maxScore, "Highest score")->required()->check(CLI::NonNegativeNumber);
 
     try {
         cli.parse(argc, argv);
@@ -98,6 +111,10 @@ int Main(int argc, char** argv) {
         if (stats.storePath.empty()) stats.storePath = o.storePath;
         if (stats.analyticsDir.empty()) stats.analyticsDir = o.analyticsDir;
         return stats.Run();
+    }
+    if (lb->parsed()) {
+        board.storePath = o.storePath;
+        return board.Seed(LeaderboardSettingsOf(o));
     }
     if (o.levels > 0 && !o.autoplay) {
         std::fprintf(stderr, "mzfootball: --levels needs --autoplay (see --help)\n");

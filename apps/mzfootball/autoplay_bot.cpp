@@ -123,6 +123,7 @@ void AutoplayBot::Poll(engine::InputState& state, std::uint64_t) {
     if (_releaseIn > 0) return;
     const double now = engine::Time::UnscaledTime();
     if (HandleEndPanel(state, now)) return;
+    if (_social.Poll(state, now, [&](glm::vec2 at) { Tap(state, at); })) return;
     if (HandleHomeScreen(state, now)) return;
     HandleMatch(state, now);
 }

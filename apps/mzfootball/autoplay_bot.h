@@ -11,6 +11,7 @@
 
 #include <glm/glm.hpp>
 
+#include "mzfootball/autoplay_social.h"
 #include "platform/core/input.h"
 
 namespace mz::app {
@@ -45,6 +46,7 @@ private:
     bool Chance(float p);
 
     std::mt19937 _rng;
+    AutoplaySocial _social{_rng};
     int _levels;
     int _finished = 0;
     Outcome _outcome = Outcome::None;

@@ -7,11 +7,13 @@
 
 #include "content/game_content.h"
 #include "mzfootball/autoplay_bot.h"
+#include "mzfootball/settings.h"
 #include "platform/analytics/analytics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/device/network.h"
+#include "platform/net/leaderboard_client.h"
 #include "platform/random/random.h"
 #include "platform/render/render_system.h"
 #include "platform/render/test_scene.h"
@@ -73,6 +75,7 @@ int RunGame(const Options& o) {
         }
     }
 
+    engine::LeaderboardClient::Current().SetSettings(LeaderboardSettingsOf(o));
     content::RegisterGameScenes(eng);
     eng.RegisterScene("Render Test", engine::BuildRenderTestScene);
     const std::string first = o.scene.empty() ? content::kFirstScene : o.scene;

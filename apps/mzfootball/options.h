@@ -22,6 +22,10 @@ struct Options {
     std::string tracePath;
     std::string screenshotPath;
     double screenshotAt = 7.0;     // the first level's home screen, faded in
+    // The leaderboard service; unset ones come from the settings file.
+    std::optional<std::string> leaderboard;
+    std::optional<std::string> leaderboardKey;
+    std::optional<std::string> leaderboardCa;
 };
 
 }  // namespace mz::app

@@ -5,10 +5,14 @@
 #include "content/loading_scene.h"
 #include "content/splash_scene.h"
 #include "flow/constants.h"
+#include "flow/level_manager.h"
+#include "social/leaderboard.h"
 
 namespace content {
 
 void RegisterGameScenes(engine::Engine& engine) {
+    // A won level uploads the player's entry through the leaderboard.
+    MzLevelManager::UploadLeaderboardEntry = &MzLeaderBoard::UploadLeaderboardEntry;
     engine.RegisterScene(kFirstScene, &BuildSplashScene);
     engine.RegisterScene(std::string(MzConstants::Scenes::Loading), &BuildLoadingScene);
     for (const LevelEntry& level : LevelTable()) {

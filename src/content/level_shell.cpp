@@ -5,6 +5,8 @@
 #include "content/effects/points_count_up.h"
 #include "content/effects/points_flight.h"
 #include "content/interactable_when.h"
+#include "content/leaderboard_panel.h"
+#include "content/profile_panel.h"
 #include "content/shown_in_play.h"
 #include "content/sound_switch.h"
 #include "content/ui_kit.h"
@@ -19,6 +21,8 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprites.h"
 #include "platform/ui/text.h"
+#include "social/leaderboard.h"
+#include "social/user_data.h"
 #include "ui/do_scale.h"
 #include "ui/fade_panel.h"
 #include "ui/gameplay_ui_manager.h"
@@ -451,6 +455,8 @@ LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
     // The points and level stay readable over the home screen's backdrop.
     BuildHud(canvas, shell);
     shell.leaderboardSlot = &ui::Stretched(canvas, "LeaderboardSlot").GetGameObject();
+    shell.leaderboard = &BuildLeaderboardPanel(*shell.leaderboardSlot);
+    shell.profilePanel = &BuildProfilePanel(canvas);
     BuildEndPanels(canvas, options, shell);
     BuildFade(canvas, shell);
 
@@ -458,6 +464,7 @@ LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
     shell.uiManager = &managers.AddComponent<MzUIManager>();
     shell.uiManager->mainMenu = shell.mainMenu;
     shell.uiManager->fadePanel = shell.fadePanel;
+    shell.uiManager->leaderBoard = shell.leaderboard;
     shell.gameplayUi = options.addGameplayUi ? &options.addGameplayUi(managers)
                                              : &managers.AddComponent<MzGameplayUIManager>();
     shell.gameplayUi->levelCompletePanel = shell.levelCompletePanel;

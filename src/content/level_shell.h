@@ -34,8 +34,10 @@ class MzGlobalTimeManager;
 class MzLevelCompletePanel;
 class MzLevelFailedPanel;
 class MzLevelInfo;
+class MzLeaderBoard;
 class MzLevelManager;
 class MzMainMenu;
+class MzUserData;
 class MzPoints;
 class MzPointsOnLevelCompletion;
 class MzUIManager;
@@ -89,6 +91,8 @@ struct LevelShell {
     engine::GameObject* modeUi = nullptr;  // the mode's gameplay widgets (a full-screen layer)
     MzMainMenu* mainMenu = nullptr;
     engine::GameObject* leaderboardSlot = nullptr;  // where the leaderboard panel goes
+    MzLeaderBoard* leaderboard = nullptr;
+    MzUserData* profilePanel = nullptr;  // over the home screen until a profile is stored
     MzLevelCompletePanel* levelCompletePanel = nullptr;
     MzLevelFailedPanel* levelFailedPanel = nullptr;
     MzLevelFailedPanel* levelDrawPanel = nullptr;

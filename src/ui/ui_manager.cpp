@@ -2,7 +2,7 @@
 
 #include "flow/game_manager.h"
 #include "platform/core/log.h"
-#include "platform/device/network.h"
+#include "platform/net/leaderboard_client.h"
 
 namespace {
 template <class Panel>
@@ -22,7 +22,8 @@ void MzUIManager::EnableMainMenu(bool state) {
 }
 
 void MzUIManager::EnableLeaderboard(bool state) {
-    if (!leaderBoard || !MzGameManager::Instance()->HasLeaderboard || !engine::Network::Reachable())
+    if (!leaderBoard || !MzGameManager::Instance()->HasLeaderboard ||
+        !engine::LeaderboardClient::Current().ServiceReachable())
         return;
     if (state)
         leaderBoard->EnablePanel();

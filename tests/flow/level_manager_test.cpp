@@ -16,6 +16,7 @@
 #include "platform/store/persistent_store.h"
 #include "platform/ui/image.h"
 #include "support/engine_fixture.h"
+#include "support/returning_player.h"
 #include "ui/fade_panel.h"
 #include "ui/gameplay_ui_manager.h"
 #include "ui/leaderboard_button.h"
@@ -34,6 +35,7 @@ class LevelFlowTest : public mztest::EngineTest {
   protected:
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
+        mztest::StoreProfile();
         for (int i = 0; i < 3; ++i) {
             entries[i].scene = i + 1;
             harness.GetEngine().RegisterScene(

@@ -20,6 +20,7 @@
 #include "platform/ui/slider.h"
 #include "platform/ui/sprites.h"
 #include "support/engine_fixture.h"
+#include "support/returning_player.h"
 #include "ui/fade_panel.h"
 
 namespace {
@@ -83,6 +84,7 @@ TEST_F(SplashTest, GameSplashCoversItselfThenBootsIntoTheStoredLevel) {
 
 TEST_F(SplashTest, TheGameBootsIntoLevelOneWhosePlayButtonStartsIt) {
     mztest::EventLog<MzLevelStateEvent> states;
+    mztest::StoreProfile();
     content::RegisterGameScenes(harness.GetEngine());
     harness.GetEngine().LoadSceneNow(content::kFirstScene);
     ASSERT_TRUE(harness.FramesUntil([&] { return states.Count() == 2; }, 60 * 7));

@@ -14,6 +14,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprites.h"
 #include "support/engine_fixture.h"
+#include "support/returning_player.h"
 #include "ui/fade_panel.h"
 #include "ui/level_complete_panel.h"
 #include "ui/level_failed_panel.h"
@@ -25,6 +26,7 @@ class HomeScreenTest : public mztest::EngineTest {
   protected:
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
+        mztest::StoreProfile();
         harness.LoadScene("Boot", [](engine::Scene& s) {
             auto& go = s.CreateObject("SoundManager");
             auto& music = go.AddComponent<engine::AudioSource>();

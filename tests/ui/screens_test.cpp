@@ -16,6 +16,7 @@
 #include "platform/core/scene.h"
 #include "platform/render/render_system.h"
 #include "support/engine_fixture.h"
+#include "support/returning_player.h"
 #include "ui/level_complete_panel.h"
 #include "ui/level_failed_panel.h"
 
@@ -35,6 +36,7 @@ class ScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
+        mztest::StoreProfile();
         auto& render = harness.GetEngine().GetSystem<engine::RenderSystem>();
         if (!render.OpenWindow(kWidth, kHeight, "Mz Football screens", true))
             GTEST_SKIP() << "no offscreen GL context: " << render.LastError();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/device/network.h"
 #include "platform/json/json.h"
 #include "platform/store/persistent_store.h"
 
@@ -36,6 +37,11 @@ void LeaderboardClient::SetSettings(LeaderboardSettings settings) {
         if (std::string refusal = WebClient::RefusalOf(settings.url); !refusal.empty())
             Log::Error("Leaderboard address not usable: {}", refusal);
     _settings = std::move(settings);
+}
+
+bool LeaderboardClient::ServiceReachable() const {
+    if (Network::Reachable()) return true;
+    return !Network::ForcedOffline() && WebClient::IsLoopbackUrl(_settings.url);
 }
 
 std::string LeaderboardClient::StoredUserGuid() {

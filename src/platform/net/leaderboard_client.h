@@ -65,6 +65,10 @@ class LeaderboardClient : public EngineSystem {
     // Forgets the identity: the next request gets a new one, and the next upload a new entry.
     void ResetPlayerIdentity();
 
+    // Whether the service can be reached: the device is online, or the service runs on this
+    // machine (a loopback address) and the game is not forced offline.
+    bool ServiceReachable() const;
+
     // The stored identity; empty before the first authorization.
     static std::string StoredUserGuid();
     // Parses a fetch response; none when it is not a JSON array of entry objects.

@@ -188,6 +188,11 @@ std::size_t WebClient::Pending() const {
 
 std::size_t WebClient::InFlight() const { return _running.size(); }
 
+bool WebClient::IsLoopbackUrl(std::string_view url) {
+    const auto parts = ParseUrl(url);
+    return parts && IsLoopbackHost(parts->host);
+}
+
 std::string WebClient::RefusalOf(std::string_view url) {
     const auto parts = ParseUrl(url);
     if (!parts) return "Not a web address: \"" + std::string(url) + "\"";

@@ -118,6 +118,8 @@ class WebClient : public EngineSystem {
     static std::string UrlEncode(std::string_view text);
     // name=value pairs joined by '&', both sides URL-encoded, in the given order.
     static std::string FormEncode(const Fields& fields);
+    // Whether the URL's host is this machine (127.0.0.0/8, ::1, localhost).
+    static bool IsLoopbackUrl(std::string_view url);
     // Why the client refuses this URL, or empty when it would send it.
     static std::string RefusalOf(std::string_view url);
 

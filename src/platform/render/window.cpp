@@ -1,5 +1,7 @@
 #include "platform/render/window.h"
 
+#include <string>
+
 #include <SDL.h>
 #include <epoxy/gl.h>
 
@@ -10,6 +12,12 @@
 namespace engine {
 
 namespace {
+
+// Ctrl+V, or Shift+Insert.
+bool IsPaste(const SDL_Keysym& key) {
+    return (key.sym == SDLK_v && (key.mod & KMOD_CTRL)) ||
+           (key.sym == SDLK_INSERT && (key.mod & KMOD_SHIFT));
+}
 
 Key MapKey(SDL_Keycode k) {
     switch (k) {
@@ -252,7 +260,18 @@ void Window::Poll(InputState& state, std::uint64_t /*frame*/) {
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (e.key.repeat) break;
+                if (e.type == SDL_KEYDOWN && IsPaste(e.key.keysym)) {
+                    // Paste arrives as typed text: the clipboard's first line.
+                    if (char* clip = SDL_GetClipboardText()) {
+                        std::string line(clip);
+                        SDL_free(clip);
+                        line = line.substr(0, line.find_first_of("\r\n"));
+                        if (!line.empty()) state.Push({InputEvent::Kind::Text, {}, Key::Unknown, line});
+                    }
+                    break;
+                }
+                // Held Backspace repeats; other keys count once per press.
+                if (e.key.repeat && e.key.keysym.sym != SDLK_BACKSPACE) break;
                 ev.kind =
                     e.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
                 ev.key = MapKey(e.key.keysym.sym);

@@ -15,6 +15,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
+#include "support/returning_player.h"
 #include "toolkit/input/click_to_select.h"
 #include "ui/level_complete_panel_base.h"
 #include "ui/level_failed_panel_base.h"
@@ -32,6 +33,7 @@ glm::vec2 CentreOf(const engine::GameObject& widget) {
 TEST(TicTacToeLevelTest, ALevelPlaysFromItsPlayButtonToItsEndPanel) {
     engine::Random::Seed(17);
     mztest::EngineHarness h;
+    mztest::StoreProfile();
     static const content::LevelEntry entry{.scene = 1,
                                            .mode = content::LevelMode::TicTacToe,
                                            .buildGameplay = content::TicTacToeGameplay({})};

@@ -28,6 +28,7 @@
 #include "platform/render/render_system.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
+#include "support/returning_player.h"
 #include "toolkit/input/click_to_select.h"
 #include "ui/level_failed_panel.h"
 
@@ -62,6 +63,7 @@ class TicTacToeScreensTest : public ::testing::Test {
   protected:
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
+        mztest::StoreProfile();
         if (!Render().OpenWindow(kWidth, kHeight, "Mz Football match", true))
             GTEST_SKIP() << "no offscreen GL context: " << Render().LastError();
         static const content::LevelEntry entry{.scene = 1, .mode = content::LevelMode::TicTacToe};

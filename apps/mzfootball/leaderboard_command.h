@@ -1,0 +1,19 @@
+#pragma once
+// `mzfootball leaderboard seed MIN MAX`: the development seeding of the board with its 97 bot
+// players, each scoring a random number of wins from MIN to MAX.
+
+#include <string>
+
+#include "platform/net/leaderboard_client.h"
+
+namespace mz::app {
+
+struct LeaderboardCommand {
+    int minScore = 0;
+    int maxScore = 0;
+    std::string storePath;
+
+    int Seed(const engine::LeaderboardSettings& settings) const;
+};
+
+}  // namespace mz::app

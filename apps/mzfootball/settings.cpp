@@ -1,0 +1,66 @@
+#include "mzfootball/settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "platform/json/json.h"
+
+namespace mz::app {
+
+std::filesystem::path SettingsPath() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    std::filesystem::path base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else {
+        const char* home = std::getenv("HOME");
+        base = std::filesystem::path(home && *home ? home : ".") / ".config";
+    }
+    return base / "mzfootball" / "settings.json";
+}
+
+Settings ReadSettings(const std::filesystem::path& path, std::string* error) {
+    Settings settings;
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) return settings;
+    std::ifstream in(path);
+    if (!in) {
+        if (error) *error = "cannot read " + path.string();
+        return settings;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string why;
+    const auto json = engine::ParseJson(text, &why);
+    if (!json || !json->is_object()) {
+        if (error) *error = path.string() + " is not a JSON object" + (why.empty() ? "" : ": " + why);
+        return settings;
+    }
+    auto text_of = [&](const char* key) -> std::optional<std::string> {
+        const auto it = json->find(key);
+        if (it == json->end() || !it->is_string()) return std::nullopt;
+        return it->get<std::string>();
+    };
+    settings.leaderboard = text_of("leaderboard");
+    settings.leaderboardKey = text_of("leaderboard-key");
+    settings.leaderboardCa = text_of("leaderboard-ca");
+    if (settings.leaderboardCa && !settings.leaderboardCa->empty() &&
+        std::filesystem::path(*settings.leaderboardCa).is_relative())
+        settings.leaderboardCa = (path.parent_path() / *settings.leaderboardCa).string();
+    return settings;
+}
+
+engine::LeaderboardSettings LeaderboardSettingsOf(const Options& o) {
+    std::string error;
+    const Settings file = ReadSettings(SettingsPath(), &error);
+    if (!error.empty()) std::fprintf(stderr, "mzfootball: settings ignored: %s\n", error.c_str());
+    engine::LeaderboardSettings s;
+    s.url = o.leaderboard.value_or(file.leaderboard.value_or(""));
+    s.publicKey = o.leaderboardKey.value_or(file.leaderboardKey.value_or(""));
+    s.caFile = o.leaderboardCa.value_or(file.leaderboardCa.value_or(""));
+    return s;
+}
+
+}  // namespace mz::app

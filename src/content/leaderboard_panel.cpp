@@ -1,0 +1,155 @@
+#include "content/leaderboard_panel.h"
+
+#include <memory>
+
+#include "content/spinner.h"
+#include "content/ui_kit.h"
+#include "platform/render/texture.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/sprites.h"
+#include "platform/ui/text.h"
+#include "platform/ui/vertical_layout_group.h"
+#include "social/leaderboard.h"
+#include "social/leaderboard_data_row.h"
+#include "ui/do_scale.h"
+#include "ui/leaderboard_button.h"
+
+namespace content {
+
+namespace P = ui::Palette;
+
+namespace {
+
+constexpr float kRowHeight = 124;
+
+// A copy of a white sprite in one colour (row backgrounds differ by sprite, not by tint).
+engine::TexturePtr Tinted(const engine::TexturePtr& white, const glm::vec4& tint) {
+    auto out = std::make_shared<engine::Texture>(white->Width(), white->Height());
+    const auto& src = white->Pixels();
+    auto& dst = out->Pixels();
+    for (std::size_t i = 0; i + 3 < src.size(); i += 4)
+        for (std::size_t c = 0; c < 4; ++c)
+            dst[i + c] = static_cast<std::uint8_t>(src[i + c] * tint[static_cast<int>(c)] + 0.5f);
+    out->MarkDirty();
+    return out;
+}
+
+struct RowSprites {
+    engine::TexturePtr own = Tinted(engine::Sprites::RoundedPanel(), {1.0f, 0.86f, 0.42f, 1});
+    engine::TexturePtr other = Tinted(engine::Sprites::RoundedPanel(), {0.93f, 0.95f, 0.99f, 1});
+};
+
+const RowSprites& Rows() {
+    static const RowSprites sprites;
+    return sprites;
+}
+
+ui::LabelStyle RowText(float size, engine::TextAnchor alignment, bool bold = true) {
+    ui::LabelStyle style;
+    style.size = size;
+    style.color = P::Ink;
+    style.shadow = {0, 0};
+    style.bold = bold;
+    style.alignment = alignment;
+    return style;
+}
+
+}  // namespace
+
+MzLeaderBoardDataRow& BuildLeaderboardRow(engine::RectTransform& content) {
+    auto& rt = engine::RectTransform::CreateChild(content, "Row");
+    rt.SetSizeDelta({0, kRowHeight});
+    engine::GameObject& go = rt.GetGameObject();
+    auto& row = go.AddComponent<MzLeaderBoardDataRow>();
+
+    auto& bg = go.AddComponent<engine::Image>();
+    bg.SetSprite(Rows().other, engine::Sprites::PanelBorder());
+    bg.borderScale = 1.1f;
+    bg.raycastTarget = false;
+    row.rowBg = &bg;
+    row.userRowSprite = Rows().own;
+    row.nonUserRowSprite = Rows().other;
+
+    row.userRank = &ui::Label(go, "Rank", {0, 0.5f}, {75, 0}, {120, 90}, "",
+                              RowText(58, engine::TextAnchor::MiddleCenter));
+    row.genderIcon = &ui::Icon(ui::Rect(go, "Gender", {0, 0.5f}, {180, 0}, {76, 76}).GetGameObject(),
+                               engine::Sprites::MaleIcon());
+    row.maleSprite = engine::Sprites::MaleIcon();
+    row.femaleSprite = engine::Sprites::FemaleIcon();
+    row.userName = &ui::Label(go, "Name", {0, 0.5f}, {405, 0}, {350, 90}, "",
+                              RowText(54, engine::TextAnchor::MiddleLeft, false));
+    row.userScoreIcon =
+        &ui::Icon(ui::Rect(go, "ScoreIcon", {1, 0.5f}, {-200, 0}, {80, 80}).GetGameObject(),
+                  ui::FootballIcon());
+    row.firstRankScoreSprite = engine::Sprites::RankMedal(1);
+    row.noFirstRankScoreSprite = ui::FootballIcon();
+    row.userScore = &ui::Label(go, "Score", {1, 0.5f}, {-90, 0}, {130, 90}, "",
+                               RowText(58, engine::TextAnchor::MiddleRight));
+    return row;
+}
+
+MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
+    auto& panel = ui::Stretched(parent, "LeaderboardPanel").GetGameObject();
+    ui::Backdrop(panel, "Dim", {0.01f, 0.03f, 0.1f, 0.62f});
+    auto& card = ui::Rect(panel, "Card", {0.5f, 0.5f}, {0, -30}, {940, 1580}).GetGameObject();
+    ui::Card(card, P::White, 1.6f);
+    auto& scale = card.AddComponent<MzDoScale>();
+    scale.runOnStart = false;
+    scale.easeIn = engine::Ease::BackOut;
+    scale.scaleInDuration = 0.4f;
+
+    auto& ribbon = ui::Rect(card, "Ribbon", {0.5f, 1}, {0, -10}, {1000, 190}).GetGameObject();
+    ui::Pill(ribbon, ui::Darker(P::Purple, 0.25f), 190);
+    auto& ribbonFace = ui::Rect(ribbon, "Face", {0.5f, 0.5f}, {0, 8}, {1000, 174}).GetGameObject();
+    ui::Pill(ribbonFace, P::Purple, 174);
+    ui::LabelStyle titleStyle;
+    titleStyle.size = 96;
+    ui::Label(ui::Stretched(ribbonFace, "Title", 30).GetGameObject(), "RANKING", titleStyle);
+
+    ui::LabelStyle headStyle = RowText(38, engine::TextAnchor::MiddleCenter);
+    headStyle.color = P::Slate;
+    ui::Label(card, "RankHead", {0, 1}, {105, -250}, {140, 60}, "RANK", headStyle);
+    headStyle.alignment = engine::TextAnchor::MiddleLeft;
+    ui::Label(card, "NameHead", {0, 1}, {380, -250}, {300, 60}, "PLAYER", headStyle);
+    headStyle.alignment = engine::TextAnchor::MiddleRight;
+    ui::Label(card, "ScoreHead", {1, 1}, {-120, -250}, {200, 60}, "WINS", headStyle);
+
+    auto& view = ui::Rect(card, "Viewport", {0.5f, 0.5f}, {0, -10}, {860, 1080});
+    auto& scroll = view.GetGameObject().AddComponent<engine::ScrollRect>();
+    auto& content = engine::RectTransform::CreateChild(view.GetGameObject(), "Content");
+    content.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
+    auto& layout = content.GetGameObject().AddComponent<engine::VerticalLayoutGroup>();
+    layout.spacing = 14;
+    layout.paddingTop = 6;
+    layout.paddingBottom = 6;
+    scroll.content = &content;
+
+    auto& loading = ui::Rect(card, "Loading", {0.5f, 0.5f}, {0, 60}, {400, 300}).GetGameObject();
+    auto& ball = ui::Rect(loading, "Ball", {0.5f, 0.5f}, {0, 50}, {150, 150}).GetGameObject();
+    ui::Icon(ball, ui::FootballIcon());
+    ball.AddComponent<Spinner>();
+    ui::Label(loading, "Text", {0.5f, 0.5f}, {0, -90}, {400, 70}, "Loading...",
+              RowText(48, engine::TextAnchor::MiddleCenter, false));
+    loading.SetActive(false);
+
+    ui::ButtonStyle closeStyle;
+    closeStyle.color = P::Blue;
+    closeStyle.captionSize = 64;
+    closeStyle.depth = 16;
+    ui::AddButton<MzLeaderboardButton>(card, "CloseButton", {0.5f, 0}, {0, 120}, {460, 150},
+                                       "CLOSE", closeStyle)
+        .activationType = MzConstants::Enums::ActivationType::Disable;
+
+    auto& board = panel.AddComponent<MzLeaderBoard>();
+    board.leaderBoardDataRowTemplate = &BuildLeaderboardRow;
+    board.contentRt = &content;
+    board.loading = &loading;
+    board.onPanelEnable.Add(&scale, "scale in", [s = engine::Ref<MzDoScale>(scale)] {
+        if (s) s->ScaleIn();
+    });
+    panel.SetActive(false);
+    return board;
+}
+
+}  // namespace content

@@ -1,0 +1,150 @@
+#include "content/profile_panel.h"
+
+#include "content/ui_kit.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/sprites.h"
+#include "platform/ui/text.h"
+#include "social/gender_selection.h"
+#include "social/gender_selection_button.h"
+#include "social/user_data.h"
+#include "social/user_data_submit_button.h"
+#include "social/username_selection.h"
+#include "ui/do_scale.h"
+
+namespace content {
+
+namespace P = ui::Palette;
+
+namespace {
+
+constexpr glm::vec4 kPink{0.96f, 0.38f, 0.66f, 1};
+constexpr glm::vec4 kField{0.93f, 0.95f, 0.98f, 1};
+
+engine::InputField& NameField(engine::GameObject& card, MzUsernameSelection*& selection) {
+    auto& fieldObject = ui::Rect(card, "UsernameField", {0.5f, 0.5f}, {0, 215}, {760, 150}).GetGameObject();
+    ui::Card(fieldObject, kField, 1.2f);
+    auto& frame = ui::Stretched(fieldObject, "Frame").GetGameObject().AddComponent<engine::Image>();
+    frame.SetSprite(engine::Sprites::RoundedFrame(), engine::Sprites::PanelBorder());
+    frame.borderScale = 1.2f;
+    frame.color = {0.75f, 0.8f, 0.9f, 1};
+    frame.raycastTarget = false;
+    auto& field = fieldObject.AddComponent<engine::InputField>();
+    field.characterLimit = 16;
+
+    ui::LabelStyle textStyle;
+    textStyle.size = 70;
+    textStyle.color = P::Ink;
+    textStyle.shadow = {0, 0};
+    textStyle.alignment = engine::TextAnchor::MiddleLeft;
+    engine::Text& text = ui::Label(ui::Stretched(fieldObject, "Text", 40).GetGameObject(), "", textStyle);
+    text.bestFit = false;
+    field.textComponent = &text;
+    ui::LabelStyle hintStyle = textStyle;
+    hintStyle.color = {0.6f, 0.64f, 0.72f, 1};
+    hintStyle.bold = false;
+    field.placeholder =
+        &ui::Label(ui::Stretched(fieldObject, "Placeholder", 40).GetGameObject(), "Your name", hintStyle);
+
+    selection = &fieldObject.AddComponent<MzUsernameSelection>();
+    field.onValueChanged.Add(selection, "check name",
+                             [s = engine::Ref<MzUsernameSelection>(*selection)](const std::string& t) {
+                                 if (s) s->SetUsername(t);
+                             });
+    return field;
+}
+
+// A tall button with the gender's icon and caption, and the gold frame that marks it chosen.
+engine::GameObject& GenderButton(engine::GameObject& card, const std::string& name, float x,
+                                 const glm::vec4& color, const engine::TexturePtr& icon,
+                                 const std::string& caption, Gender gender) {
+    ui::ButtonStyle style;
+    style.color = color;
+    style.captionSize = 1;
+    style.depth = 16;
+    auto& button = ui::AddButton<MzGenderSelectionButton>(card, name, {0.5f, 0.5f}, {x, -95},
+                                                          {330, 280}, "", style);
+    button.selectGender = gender;
+    engine::GameObject& face = *button.GetGameObject().FindChild("Face");
+    ui::Icon(ui::Rect(face, "Icon", {0.5f, 0.5f}, {0, 30}, {150, 150}).GetGameObject(), icon);
+    ui::LabelStyle captionStyle;
+    captionStyle.size = 54;
+    captionStyle.shadow = {0, -4};
+    ui::Label(face, "Caption", {0.5f, 0.5f}, {0, -85}, {300, 70}, caption, captionStyle);
+
+    auto& marker = ui::Rect(card, name + "Selected", {0.5f, 0.5f}, {x, -95}, {380, 330}).GetGameObject();
+    auto& frame = marker.AddComponent<engine::Image>();
+    frame.SetSprite(engine::Sprites::RoundedFrame(), engine::Sprites::PanelBorder());
+    frame.borderScale = 2.2f;
+    frame.color = P::Gold;
+    frame.raycastTarget = false;
+    marker.SetActive(false);
+    return marker;
+}
+
+}  // namespace
+
+MzUserData& BuildProfilePanel(engine::GameObject& canvas) {
+    auto& panel = ui::Stretched(canvas, "ProfilePanel").GetGameObject();
+    ui::Backdrop(panel, "Dim", {0.01f, 0.03f, 0.1f, 0.62f});
+    auto& card = ui::Rect(panel, "Card", {0.5f, 0.5f}, {0, -20}, {900, 1180}).GetGameObject();
+    ui::Card(card, P::White, 1.6f);
+    auto& scale = card.AddComponent<MzDoScale>();
+    scale.runOnStart = false;
+    scale.easeIn = engine::Ease::BackOut;
+    scale.easeOut = engine::Ease::QuadIn;
+    scale.scaleInDuration = 0.45f;
+    scale.scaleOutDuration = 0.3f;
+
+    auto& ribbon = ui::Rect(card, "Ribbon", {0.5f, 1}, {0, -10}, {980, 190}).GetGameObject();
+    ui::Pill(ribbon, ui::Darker(P::Blue, 0.25f), 190);
+    auto& ribbonFace = ui::Rect(ribbon, "Face", {0.5f, 0.5f}, {0, 8}, {980, 174}).GetGameObject();
+    ui::Pill(ribbonFace, P::Blue, 174);
+    ui::LabelStyle titleStyle;
+    titleStyle.size = 92;
+    ui::Label(ui::Stretched(ribbonFace, "Title", 30).GetGameObject(), "YOUR PROFILE", titleStyle);
+
+    ui::LabelStyle promptStyle;
+    promptStyle.size = 50;
+    promptStyle.color = P::Ink;
+    promptStyle.shadow = {0, 0};
+    promptStyle.bold = false;
+    ui::Label(card, "Prompt", {0.5f, 0.5f}, {0, 350}, {780, 80}, "Pick a name for the ranking",
+              promptStyle);
+
+    MzUsernameSelection* selection = nullptr;
+    NameField(card, selection);
+    ui::LabelStyle infoStyle;
+    infoStyle.size = 40;
+    infoStyle.color = P::Red;
+    infoStyle.shadow = {0, 0};
+    engine::Text& info = ui::Label(card, "Info", {0.5f, 0.5f}, {0, 105}, {780, 60}, "", infoStyle);
+    selection->infoText = &info;
+    info.GetGameObject().SetActive(false);
+
+    auto& genders = panel.AddComponent<MzGenderSelection>();
+    genders.maleSelection = &GenderButton(card, "MaleButton", -185, P::Blue,
+                                          engine::Sprites::MaleIcon(), "MALE", Gender::Male);
+    genders.femaleSelection = &GenderButton(card, "FemaleButton", 185, kPink,
+                                            engine::Sprites::FemaleIcon(), "FEMALE", Gender::Female);
+
+    ui::ButtonStyle submitStyle;
+    submitStyle.color = P::Green;
+    submitStyle.captionSize = 84;
+    submitStyle.depth = 18;
+    auto& submit = ui::AddButton<MzUserDataSubmitButton>(card, "SubmitButton", {0.5f, 0.5f},
+                                                         {0, -420}, {620, 180}, "LET'S PLAY", submitStyle);
+    // Greyed out until a valid name and a gender are chosen.
+    submit.GetGameObject().GetComponent<engine::Button>()->SetInteractable(false);
+
+    auto& profile = panel.AddComponent<MzUserData>();
+    profile.submitButton = &submit;
+    profile.mzDoScale = &scale;
+    profile.onPanelEnable.Add(&scale, "scale in", [s = engine::Ref<MzDoScale>(scale)] {
+        if (s) s->ScaleIn();
+    });
+    return profile;
+}
+
+}  // namespace content
