@@ -27,6 +27,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
+#include "support/returning_player.h"
 #include "toolkit/input/click_to_select.h"
 #include "ui/level_failed_panel.h"
 #include "ui/points.h"
@@ -39,6 +40,7 @@ class GameFeelTest : public ::testing::Test {
   protected:
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
+        mztest::StoreProfile();
         engine::Random::Seed(4);
         harness.LoadScene("Level 1", [this](engine::Scene& scene) {
             shell = content::BuildLevelShell(scene, entry);
