@@ -147,3 +147,12 @@ bigkey=$("$exe" board create Big --postgres "$pg")
 bench_uploads "upload, 1 thread, 1 connection" 1 1 --postgres "$pg"
 bench_uploads "upload, 8 threads, 8 connections" 8 8 --postgres "$pg"
 bench_fetch "top-100 fetch" --postgres "$pg"
+
+bench=build/release/bench/bench_server
+if [[ -x $bench ]]; then
+  echo "== In process, without HTTP (bench_server; medians of $runs)"
+  full=0
+  [[ $entries -ge 1000000 ]] && full=1
+  MZ_BENCH_POSTGRES=$pg MZ_BENCH_FULL=$full "$bench" --benchmark_repetitions="$runs" \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep -E '_median|^Benchmark'
+fi

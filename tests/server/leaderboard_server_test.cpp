@@ -293,18 +293,53 @@ TEST_P(LeaderboardServerTest, BadUploadsAreRefusedAndChangeNothing) {
 
 TEST_P(LeaderboardServerTest, RapidUploadsAreLimitedWithoutChangingTheEntry) {
     std::string key = CreateBoard();
-    Start({});  // the default limits
-    std::string guid = Authorize();
-    int lastStored = -1;
-    int refused = 0;
-    for (int score = 0; score < 200 && refused == 0; ++score) {
-        int status = Upload(key, guid, "Quick", score);
-        if (status == 200) lastStored = score;
-        else if (status == 429) ++refused;
-        else FAIL() << "status " << status;
+    Start({"--rate", "1"});  // per identity a burst of 2, per address a burst of 20
+    // The same identity again and again, then fresh identities from the same address.
+    for (bool sameIdentity : {true, false}) {
+        std::string guid = Authorize();
+        int lastStored = -1;
+        std::string lastName;
+        int status = 200;
+        for (int score = 0; score < 200 && status == 200; ++score) {
+            if (!sameIdentity) guid = Authorize();
+            std::string name = "Quick" + std::to_string(score);
+            status = Upload(key, guid, name, score);
+            if (status == 200) lastStored = score, lastName = name;
+        }
+        EXPECT_EQ(status, 429) << (sameIdentity ? "one identity" : "one address");
+        auto entries = Top(key, guid);
+        ASSERT_FALSE(entries.empty());
+        std::map<std::string, int> stored;
+        for (const auto& e : entries) stored[e["Username"]] = e["Score"];
+        EXPECT_EQ(stored[lastName], lastStored);
+        if (sameIdentity) {
+            EXPECT_EQ(stored.size(), 1u);
+        } else {
+            // The refused upload's identity has no entry.
+            EXPECT_EQ(stored.count("Quick" + std::to_string(lastStored + 1)), 0u);
+        }
     }
-    EXPECT_EQ(refused, 1);
-    EXPECT_THAT(Names(Top(key, guid)), ::testing::ElementsAre(IsEntry("Quick", lastStored)));
+}
+
+// Two servers on one store (behind one address, say) serve the same boards.
+TEST_P(LeaderboardServerTest, TwoServersShareOneBoard) {
+    std::string key = CreateBoard();
+    Start();
+    std::vector<std::string> args = _store;
+    args.insert(args.end(), {"--rate", "0"});
+    ServerProcess second(args);
+    ASSERT_TRUE(second.Ready());
+    httplib::Client other("127.0.0.1", second.Port());
+    std::string mia = Authorize();
+    auto leo = other.Get("/authorize");
+    ASSERT_TRUE(leo && leo->status == 200);
+    ASSERT_EQ(Upload(key, mia, "Mia", 1), 200);
+    ASSERT_EQ(Upload(key, leo->body, "Leo", 2), 200);
+    auto fetched = other.Get("/get?publicKey=" + key + "&userGuid=" + mia +
+                             "&isInAscendingOrder=false");
+    ASSERT_TRUE(fetched && fetched->status == 200);
+    EXPECT_THAT(Names(*engine::ParseJson(fetched->body)),
+                ::testing::ElementsAre(IsEntry("Leo", 2), IsEntry("Mia", 1)));
 }
 
 TEST_P(LeaderboardServerTest, RestartKeepsEveryAcknowledgedUpload) {
