@@ -14,6 +14,7 @@
 #include "mzfootball/progress_command.h"
 #include "mzfootball/stats_command.h"
 #include "mzfootball/settings.h"
+#include "platform/net/web_client.h"
 
 namespace mz::app {
 
@@ -68,6 +69,8 @@ int Main(int argc, char** argv) {
     cli.add_option("--leaderboard", o.leaderboard, "Leaderboard service address (https://HOST[:PORT])");
     cli.add_option("--leaderboard-key", o.leaderboardKey, "Public key of the leaderboard board");
     cli.add_option("--leaderboard-ca", o.leaderboardCa, "CA certificate file of a self-hosted leaderboard service");
+    cli.add_option("--analytics-collector", o.analyticsCollector, "Send the analytics log to this address (https://HOST[:PORT]/PATH; never with --offline)");
+    cli.add_option("--analytics-collector-ca", o.analyticsCollectorCa, "CA certificate file of a self-hosted analytics collector");
 
     ProgressCommand progress;
     auto* sub = cli.add_subcommand("progress", "Show or reset the stored progress");
@@ -115,6 +118,13 @@ int Main(int argc, char** argv) {
     if (lb->parsed()) {
         board.storePath = o.storePath;
         return board.Seed(LeaderboardSettingsOf(o));
+    }
+    if (o.analyticsCollector && !o.analyticsCollector->empty()) {
+        if (const std::string why = engine::WebClient::RefusalOf(*o.analyticsCollector); !why.empty()) {
+            std::fprintf(stderr, "mzfootball: --analytics-collector %s: %s (see --help)\n", o.analyticsCollector->c_str(),
+                         why.c_str());
+            return 2;
+        }
     }
     if (o.levels > 0 && !o.autoplay) {
         std::fprintf(stderr, "mzfootball: --levels needs --autoplay (see --help)\n");

@@ -9,6 +9,7 @@
 #include "mzfootball/autoplay_bot.h"
 #include "mzfootball/settings.h"
 #include "platform/analytics/analytics.h"
+#include "platform/analytics/analytics_uploader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
@@ -60,7 +61,11 @@ int RunGame(const Options& o) {
     if (!o.tracePath.empty() && !engine::Trace::Open(o.tracePath)) return 1;
     if (o.seed) engine::Random::Seed(*o.seed);
     engine::PersistentStore::Use(OpenStore(o));
-    if (const auto folder = AnalyticsFolder(o); !folder.empty()) eng.GetSystem<engine::Analytics>().OpenLog(folder);
+    if (const auto folder = AnalyticsFolder(o); !folder.empty()) {
+        eng.GetSystem<engine::Analytics>().OpenLog(folder);
+        const engine::AnalyticsUploadSettings upload = AnalyticsUploadSettingsOf(o);
+        if (upload.Configured() && !o.offline) eng.GetSystem<engine::AnalyticsUploader>().Start(upload, folder);
+    }
     if (o.level) {
         // Playing from a chosen level makes it the stored current level, as Next would.
         engine::PersistentStore::Get().SetInt("MzLevel", *o.level);

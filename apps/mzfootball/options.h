@@ -26,6 +26,9 @@ struct Options {
     std::optional<std::string> leaderboard;
     std::optional<std::string> leaderboardKey;
     std::optional<std::string> leaderboardCa;
+    // Where the analytics log is sent (none: nowhere); unset ones come from the settings file.
+    std::optional<std::string> analyticsCollector;
+    std::optional<std::string> analyticsCollectorCa;
 };
 
 }  // namespace mz::app

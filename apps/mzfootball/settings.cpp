@@ -46,9 +46,11 @@ Settings ReadSettings(const std::filesystem::path& path, std::string* error) {
     settings.leaderboard = text_of("leaderboard");
     settings.leaderboardKey = text_of("leaderboard-key");
     settings.leaderboardCa = text_of("leaderboard-ca");
-    if (settings.leaderboardCa && !settings.leaderboardCa->empty() &&
-        std::filesystem::path(*settings.leaderboardCa).is_relative())
-        settings.leaderboardCa = (path.parent_path() / *settings.leaderboardCa).string();
+    settings.analyticsCollector = text_of("analytics-collector");
+    settings.analyticsCollectorCa = text_of("analytics-collector-ca");
+    for (std::optional<std::string>* ca : {&settings.leaderboardCa, &settings.analyticsCollectorCa})
+        if (*ca && !(*ca)->empty() && std::filesystem::path(**ca).is_relative())
+            *ca = (path.parent_path() / **ca).string();
     return settings;
 }
 
@@ -60,6 +62,16 @@ engine::LeaderboardSettings LeaderboardSettingsOf(const Options& o) {
     s.url = o.leaderboard.value_or(file.leaderboard.value_or(""));
     s.publicKey = o.leaderboardKey.value_or(file.leaderboardKey.value_or(""));
     s.caFile = o.leaderboardCa.value_or(file.leaderboardCa.value_or(""));
+    return s;
+}
+
+engine::AnalyticsUploadSettings AnalyticsUploadSettingsOf(const Options& o) {
+    std::string error;
+    const Settings file = ReadSettings(SettingsPath(), &error);
+    if (!error.empty()) std::fprintf(stderr, "mzfootball: settings ignored: %s\n", error.c_str());
+    engine::AnalyticsUploadSettings s;
+    s.url = o.analyticsCollector.value_or(file.analyticsCollector.value_or(""));
+    s.caFile = o.analyticsCollectorCa.value_or(file.analyticsCollectorCa.value_or(""));
     return s;
 }
 

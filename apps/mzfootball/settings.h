@@ -3,7 +3,8 @@
 // ~/.config/mzfootball/settings.json. It holds what the command line may also say, under the
 // options' names; the command line wins.
 //
-//   {"leaderboard": "https://board.example", "leaderboard-key": "7f3a...", "leaderboard-ca": "ca.pem"}
+//   {"leaderboard": "https://board.example", "leaderboard-key": "7f3a...", "leaderboard-ca": "ca.pem",
+//    "analytics-collector": "https://collector.example/v1/reports", "analytics-collector-ca": "ca.pem"}
 //
 // A relative CA path is taken from the file's directory. A missing file is no settings; a file
 // that cannot be read or is not a JSON object is reported on one line and ignored.
@@ -13,6 +14,7 @@
 #include <string>
 
 #include "mzfootball/options.h"
+#include "platform/analytics/analytics_uploader.h"
 #include "platform/net/leaderboard_client.h"
 
 namespace mz::app {
@@ -21,6 +23,8 @@ struct Settings {
     std::optional<std::string> leaderboard;
     std::optional<std::string> leaderboardKey;
     std::optional<std::string> leaderboardCa;
+    std::optional<std::string> analyticsCollector;
+    std::optional<std::string> analyticsCollectorCa;
 };
 
 std::filesystem::path SettingsPath();
@@ -29,5 +33,7 @@ Settings ReadSettings(const std::filesystem::path& path, std::string* error = nu
 // The leaderboard service the run uses: the command line's options over the settings file's.
 // Problems with the file are reported on standard error.
 engine::LeaderboardSettings LeaderboardSettingsOf(const Options& options);
+// Where the run sends its analytics log, alike.
+engine::AnalyticsUploadSettings AnalyticsUploadSettingsOf(const Options& options);
 
 }  // namespace mz::app
