@@ -2,6 +2,7 @@
 // mode, the development lines, and what a duplicate adapter does.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -26,7 +27,7 @@ namespace fs = std::filesystem;
 struct Game {
     explicit Game(bool enableLogs = false, bool copyInLevel = false) {
         dir = fs::temp_directory_path() /
-              ("mz_analytics_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("mz_analytics_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(dir);
         Service().OpenLog(dir);
         engine::PersistentStore::Get().SetInt("MzLevelNumber", 7);

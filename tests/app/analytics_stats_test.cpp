@@ -2,6 +2,7 @@
 // result lines say happened, as a table and as JSON.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -37,7 +38,7 @@ std::ostream& operator<<(std::ostream& os, const Counts& c) {
 }
 
 TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
-    const fs::path dir = fs::temp_directory_path() / "mz_analytics_stats";
+    const fs::path dir = fs::temp_directory_path() / ("mz_analytics_stats_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string store = (dir / "store.db").string();

@@ -2,6 +2,7 @@
 // buffering of a frame's reports.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,7 @@ class AnalyticsLogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("mz_alog_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("mz_alog_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -94,7 +95,7 @@ TEST_F(AnalyticsLogTest, RotationKeepsTheNewestFilesWithinTheLimit) {
 }
 
 TEST(AnalyticsServiceTest, ReportsReachTheLogInOrderWithTheLevelLastStarted) {
-    const fs::path dir = fs::temp_directory_path() / "mz_alog_service";
+    const fs::path dir = fs::temp_directory_path() / ("mz_alog_service_" + std::to_string(getpid()));
     fs::remove_all(dir);
     {
         engine::Analytics service;
@@ -129,7 +130,7 @@ TEST(AnalyticsServiceTest, ReportsReachTheLogInOrderWithTheLevelLastStarted) {
 }
 
 TEST(AnalyticsServiceTest, ALogThatCannotBeWrittenSaysSoAndKeepsTheLines) {
-    const fs::path blocker = fs::temp_directory_path() / "mz_alog_blocker";
+    const fs::path blocker = fs::temp_directory_path() / ("mz_alog_blocker_" + std::to_string(getpid()));
     fs::remove_all(blocker);
     std::ofstream(blocker) << "a file where the folder should be";
     engine::LogCapture capture;

@@ -3,6 +3,7 @@
 // while the collector stalls, and a later run sends only what is new.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -85,7 +86,7 @@ class AnalyticsUploaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("mz_upload_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("mz_upload_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
         fs::remove_all(dir);
     }
     void TearDown() override {
