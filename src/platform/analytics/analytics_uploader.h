@@ -35,7 +35,7 @@ struct AnalyticsUploadSettings {
     std::chrono::milliseconds firstRetryPause{2000};
     std::chrono::milliseconds maxRetryPause{5 * 60 * 1000};
     // How often a log with nothing new is looked at again.
-    std::chrono::milliseconds idlePause{5000};
+    std::chrono::milliseconds idlePause{1000};
 
     bool Configured() const { return !url.empty(); }
 };
