@@ -192,8 +192,9 @@ void LeaderboardClient::UploadEntry(const std::string& publicKey, const std::str
                  {"score", std::to_string(score)},
                  {"extra", extra},
                  {"userGuid", guid}},
-                [guid, completion](const WebResponse& r) {
+                [guid, username, score, completion](const WebResponse& r) {
                     const bool ok = r.status == 200 && r.error.empty();
+                    if (ok) Log::Dev("Leaderboard entry uploaded: {} with {}", username, score);
                     if (!ok) {
                         Log::Error("Leaderboard upload failed: {}", r.Describe());
                         if (r.status == 403 && StoredUserGuid() == guid)
