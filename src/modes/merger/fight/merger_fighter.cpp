@@ -1,0 +1,284 @@
+#include "modes/merger/fight/merger_fighter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "modes/merger/fight/fight_projectile.h"
+#include "modes/merger/mergeable_object.h"
+#include "modes/merger/tile.h"
+#include "modes/merger/tiles_base.h"
+#include "platform/anim/animator.h"
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+#include "toolkit/health/health.h"
+#include "toolkit/health/hittable_point.h"
+#include "toolkit/spawn/spawned_object.h"
+
+namespace {
+
+float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
+    return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+}  // namespace
+
+MzFightRhythm MzMergerFighter::RhythmOf(Sports sport) {
+    switch (sport) {
+        case Sports::Football:
+            return {1.2f, 4.0f, 0.38f, true};
+        case Sports::Punching:
+            return {0.8f, 1.1f, 0.36f, false};
+        case Sports::BasketBall:
+            return {1.0f, 3.2f, 0.5f, true};
+    }
+    return {1.2f, 4.0f, 0.38f, true};
+}
+
+float MzMergerFighter::MaxHealthAt(std::int32_t atLevel) const {
+    return baseHealth * std::pow(levelFactor, static_cast<float>(std::max(atLevel, 1) - 1));
+}
+
+float MzMergerFighter::DamagePerHit() const {
+    return baseDamagePerSecond * attackInterval *
+           std::pow(levelFactor, static_cast<float>(std::max(level, 1) - 1));
+}
+
+bool MzMergerFighter::IsAlive() const {
+    return _state != State::Down && Health() > 0;
+}
+
+float MzMergerFighter::Health() const {
+    const MzHealth* h = health.Get();
+    return h ? std::max(h->CurrentHealth, 0.0f) : 0.0f;
+}
+
+glm::vec3 MzMergerFighter::AimPoint() const {
+    if (MzHittablePoint* h = hittable.Get()) return h->GetHittablePoint();
+    return GetTransform().Position() + glm::vec3(0, 1, 0);
+}
+
+void MzMergerFighter::OnCreate() {
+    if (!health) health = GetGameObject().GetComponent<MzHealth>();
+    if (!hittable) hittable = GetGameObject().GetComponent<MzHittablePoint>();
+    if (!animator) animator = GetGameObject().GetComponentInChildren<engine::Animator>(true);
+}
+
+void MzMergerFighter::OnEnable() {
+    _all.push_back(this);
+}
+
+void MzMergerFighter::OnDisable() {
+    std::erase(_all, this);
+    if (MzHealth* h = health.Get()) h->onZeroHealth.Remove(this, "fall");
+}
+
+void MzMergerFighter::TakeUnitIdentity() {
+    const auto* stamp = GetGameObject().GetComponent<MzSpawnedObject>();
+    engine::GameObject* unit = stamp ? stamp->SpawnedBy.Get() : nullptr;
+    if (!unit) return;
+    if (const auto* mergeable = unit->GetComponent<MzMergeableObject>()) {
+        level = mergeable->GetId().id;
+        sport = mergeable->GetId().sportsType;
+    }
+    const MzTilesBase* base = nullptr;
+    if (const auto* mergeable = unit->GetComponent<MzMergeableObject>())
+        if (const MzTile* tile = mergeable->CurrentSearchableTile()) base = tile->TilesBase();
+    if (!base) base = unit->GetComponentInParent<MzTilesBase>(true);
+    if (base) side = base->GetId().baseType == BaseType::Enemy ? FightSide::Enemy : FightSide::Player;
+}
+
+void MzMergerFighter::OnStart() {
+    TakeUnitIdentity();
+    if (useSportRhythm) {
+        const MzFightRhythm r = RhythmOf(sport);
+        attackInterval = r.attackInterval;
+        attackRange = r.attackRange;
+        impactTime = r.impactTime;
+        ranged = r.ranged;
+    }
+    if (MzHealth* h = health.Get()) {
+        h->maxHealth = h->initialHealth = StartingHealth();
+        h->SetHealth(h->maxHealth);
+        h->onZeroHealth.Add(this, "fall", [this] { Fall(); });
+    }
+    // Not all blows of a crowd land in the same frame.
+    _cooldown = impactTime * 0.5f;
+    SetState(State::Idle);
+}
+
+MzMergerFighter* MzMergerFighter::NearestEnemy() const {
+    const glm::vec3 here = GetTransform().Position();
+    MzMergerFighter* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (MzMergerFighter* f : _all) {
+        if (f == this || f->side == side || !f->IsAlive()) continue;
+        const float d = FlatDistance(here, f->GetTransform().Position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = f;
+        }
+    }
+    return best;
+}
+
+void MzMergerFighter::OnUpdate() {
+    if (_state == State::Waiting || _state == State::Down || _fightOver) return;
+    const float dt = engine::Time::DeltaTime();
+    _cooldown -= dt;
+
+    // An attack under way finishes before anything else.
+    if (_attackClock >= 0) {
+        const float before = _attackClock;
+        _attackClock += dt;
+        if (before < impactTime && _attackClock >= impactTime) Impact();
+        if (_attackClock >= std::max(impactTime, 0.0f)) _attackClock = -1;
+        if (MzMergerFighter* t = _target.Get()) Face(t->GetTransform().Position(), dt);
+        return;
+    }
+
+    // The nearest living enemy, chosen again every frame: the crowd moves.
+    MzMergerFighter* target = NearestEnemy();
+    _target = target;
+    if (!target) {
+        StopWalking();
+        return;
+    }
+    const glm::vec3 at = target->GetTransform().Position();
+    const float distance = FlatDistance(GetTransform().Position(), at);
+    if (distance > attackRange) {
+        WalkToward(*target, dt);
+        return;
+    }
+    StopWalking();
+    Face(at, dt);
+    if (_cooldown <= 0) StartAttack();
+}
+
+void MzMergerFighter::WalkToward(const MzMergerFighter& target, float dt) {
+    engine::Transform& self = GetTransform();
+    const glm::vec3 here = self.Position();
+    const glm::vec3 there = target.GetTransform().Position();
+    glm::vec2 heading(there.x - here.x, there.z - here.z);
+    const float distance = glm::length(heading);
+    if (distance < 1e-5f) return;
+    heading /= distance;
+    // Step around the fighters in the way, friends and foes alike.
+    glm::vec2 away(0);
+    for (const MzMergerFighter* f : _all) {
+        if (f == this || f == &target || !f->IsAlive()) continue;
+        const glm::vec3 p = f->GetTransform().Position();
+        const glm::vec2 off(here.x - p.x, here.z - p.z);
+        const float d = glm::length(off);
+        if (d < personalSpace && d > 1e-5f) away += off / d * (personalSpace - d) / personalSpace;
+    }
+    glm::vec2 dir = heading + away * 1.5f;
+    if (glm::length(dir) < 1e-5f) dir = heading;
+    dir = glm::normalize(dir);
+    const float step = std::min(walkSpeed * dt, distance - attackRange * 0.9f);
+    if (step > 0) self.SetPosition(here + glm::vec3(dir.x, 0, dir.y) * step);
+    Face(here + glm::vec3(heading.x, 0, heading.y), dt);
+    SetState(State::Walking);
+}
+
+void MzMergerFighter::StopWalking() {
+    SetState(_target ? State::Fighting : State::Idle);
+}
+
+void MzMergerFighter::Face(const glm::vec3& point, float dt) {
+    engine::Transform& self = GetTransform();
+    const glm::vec3 here = self.Position();
+    const glm::vec3 flat(point.x - here.x, 0, point.z - here.z);
+    if (glm::length(flat) < 1e-4f) return;
+    const glm::quat want = engine::LookRotation(flat);
+    const glm::quat have = self.Rotation();
+    const float angle = glm::degrees(glm::angle(glm::inverse(have) * want));
+    const float turn = turnSpeed * dt;
+    self.SetRotation(angle <= turn || angle < 1e-3f ? want : glm::slerp(have, want, turn / angle));
+}
+
+void MzMergerFighter::StartAttack() {
+    _cooldown = attackInterval;
+    _attackClock = 0;
+    PlayState("Attack");
+    onAttack.Invoke();
+    if (impactTime <= 0) {
+        Impact();
+        _attackClock = -1;
+    }
+}
+
+void MzMergerFighter::Impact() {
+    MzMergerFighter* target = _target.Get();
+    if (!target || !target->IsAlive() || _fightOver) return;
+    onImpact.Invoke();
+    const float damage = DamagePerHit();
+    if (!ranged) {
+        // A punch lands only on who is still within reach.
+        if (FlatDistance(GetTransform().Position(), target->GetTransform().Position()) <=
+            attackRange * 1.5f)
+            target->TakeHit(damage);
+        return;
+    }
+    const glm::vec3 from =
+        launchPoint ? launchPoint->Position() : GetTransform().Position() + glm::vec3(0, 1, 0);
+    engine::GameObject& ball = engine::Instantiate(projectileTemplate, from);
+    if (ball.Name.empty()) ball.Name = "Fight Ball";
+    auto* flight = ball.GetComponent<MzFightProjectile>();
+    if (!flight) flight = &ball.AddComponent<MzFightProjectile>();
+    flight->Launch(*target, damage, projectileSpeed);
+}
+
+void MzMergerFighter::TakeHit(float damage) {
+    if (!IsAlive() || _fightOver || !(damage > 0)) return;
+    MzHealth* h = health.Get();
+    if (!h) return;
+    onHit.Invoke(damage);
+    h->RemoveHealth(damage);
+}
+
+void MzMergerFighter::Fall() {
+    if (_state == State::Down) return;
+    _attackClock = -1;
+    _target = nullptr;
+    SetState(State::Down);
+}
+
+void MzMergerFighter::EndFight(bool won) {
+    if (_fightOver) return;
+    _fightOver = true;
+    _attackClock = -1;
+    if (_state == State::Down) return;
+    SetState(won ? State::Cheering : State::Idle);
+}
+
+void MzMergerFighter::SetState(State state) {
+    if (_state == state) return;
+    _state = state;
+    switch (state) {
+        case State::Walking:
+            PlayState("Walk");
+            onWalk.Invoke();
+            break;
+        case State::Fighting:
+        case State::Idle:
+            PlayState("Idle");
+            onIdle.Invoke();
+            break;
+        case State::Down:
+            PlayState("Fall");
+            onFall.Invoke();
+            break;
+        case State::Cheering:
+            PlayState("Cheer");
+            onCheer.Invoke();
+            break;
+        case State::Waiting:
+            break;
+    }
+}
+
+void MzMergerFighter::PlayState(const char* stateName) {
+    engine::Animator* a = animator.Get();
+    if (a && a->HasState(stateName)) a->CrossFade(stateName, 0.15f);
+}

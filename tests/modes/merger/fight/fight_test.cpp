@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "flow/level_manager.h"
+#include "framework/events/merger_specific_events.h"
+#include "modes/merger/fight/fight_projectile.h"
+#include "modes/merger/fight/merger_fight_referee.h"
+#include "modes/merger/fight/merger_fighter.h"
+#include "modes/merger/mergeable_object.h"
+#include "modes/merger/tiles_base.h"
+#include "platform/core/scene.h"
+#include "support/engine_fixture.h"
+#include "toolkit/health/health.h"
+#include "toolkit/health/hittable_point.h"
+#include "toolkit/spawn/spawnable_object.h"
+
+namespace {
+
+using MzGameSpecificEvents::MzMergerSpecificEvents;
+using MzMergerConstants::Enums::MergerSpecificEvents;
+
+// A bare base for the fighter's side.
+class TestBase : public MzTilesBase {};
+
+struct FighterSpec {
+    FightSide side;
+    int level;
+    glm::vec3 at;
+};
+
+// A fighter template as level content builds one.
+engine::Template FighterTemplate(Sports sport) {
+    return [sport](engine::GameObject& go) {
+        go.Name = "Fighter";
+        go.AddComponent<MzHealth>();
+        auto& chest = go.CreateChild("Chest");
+        chest.GetTransform().SetLocalPosition({0, 1.2f, 0});
+        go.AddComponent<MzHittablePoint>().hittablePoint = chest.GetTransform();
+        go.AddComponent<MzMergerFighter>().sport = sport;
+    };
+}
+
+class FightTest : public mztest::EngineTest {
+  protected:
+    void SetUp() override {
+        auto& manager = harness.CreateObject("Level Manager");
+        levelManager = &manager.AddComponent<MzLevelManager>();
+        referee = &manager.AddComponent<MzMergerFightReferee>();
+        referee->onFightEnd.Add(this, "record", [this](FightOutcome o) { outcomes.push_back(o); });
+        MzLevelManager::onLevelComplete.Add(this, "complete", [this] { levelEnds.push_back("complete"); });
+        MzLevelManager::onLevelFailed.Add(this, "failed", [this] { levelEnds.push_back("failed"); });
+        MzLevelManager::onLevelDraw.Add(this, "draw", [this] { levelEnds.push_back("draw"); });
+        harness.Frames(1);
+        levelManager->LevelState = MzLevelState::Progress;
+        harness.ClearLog();
+    }
+    void TearDown() override {
+        MzLevelManager::onLevelComplete.RemoveOwner(this);
+        MzLevelManager::onLevelFailed.RemoveOwner(this);
+        MzLevelManager::onLevelDraw.RemoveOwner(this);
+    }
+
+    MzMergerFighter& Add(const FighterSpec& spec, Sports sport = Sports::Football) {
+        engine::GameObject& go = engine::Instantiate(FighterTemplate(sport), spec.at);
+        auto* fighter = go.GetComponent<MzMergerFighter>();
+        fighter->side = spec.side;
+        fighter->level = spec.level;
+        return *fighter;
+    }
+
+    // Starts the fight and runs it to its end (or gives up after `seconds`).
+    void Fight(float seconds = 70) {
+        MzMergerSpecificEvents::Trigger(MergerSpecificEvents::Fight);
+        harness.FramesUntil([this] { return referee->Ended(); },
+                            static_cast<int>(seconds * 60.0f));
+    }
+
+    MzLevelManager* levelManager = nullptr;
+    MzMergerFightReferee* referee = nullptr;
+    std::vector<FightOutcome> outcomes;
+    std::vector<std::string> levelEnds;
+};
+
+struct OutcomeCase {
+    const char* name;
+    std::vector<FighterSpec> fighters;
+    bool frozen;  // nobody moves or reaches: the clock decides
+    float playerHealthLost;  // taken from the first player fighter before the fight
+    FightOutcome outcome;
+    const char* levelEnd;
+};
+
+class FightOutcomeTest : public FightTest, public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(FightOutcomeTest, EndsTheLevel) {
+    const OutcomeCase& c = GetParam();
+    std::vector<MzMergerFighter*> fighters;
+    for (const FighterSpec& spec : c.fighters) {
+        MzMergerFighter& f = Add(spec);
+        if (c.frozen) {
+            f.walkSpeed = 0;
+            f.useSportRhythm = false;
+            f.attackRange = 1;
+        }
+        fighters.push_back(&f);
+    }
+    harness.Frames(1);
+    if (c.playerHealthLost > 0) fighters[0]->TakeHit(c.playerHealthLost);
+    Fight();
+    ASSERT_TRUE(referee->Ended());
+    EXPECT_EQ(outcomes, std::vector<FightOutcome>{c.outcome});
+    EXPECT_EQ(levelEnds, std::vector<std::string>{c.levelEnd});
+    EXPECT_EQ(levelManager->LevelState, MzLevelState::End);
+    if (c.frozen) EXPECT_NEAR(referee->Elapsed(), referee->fightDuration, 0.05f);
+    // The living winners cheer; the fallen stay down.
+    for (MzMergerFighter* f : fighters) {
+        const bool won = (c.outcome == FightOutcome::Complete && f->side == FightSide::Player) ||
+                         (c.outcome == FightOutcome::Failed && f->side == FightSide::Enemy);
+        if (!f->IsAlive())
+            EXPECT_EQ(f->CurrentState(), MzMergerFighter::State::Down);
+        else
+            EXPECT_EQ(f->CurrentState() == MzMergerFighter::State::Cheering, won);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fights, FightOutcomeTest,
+    ::testing::Values(
+        OutcomeCase{"StrongerPlayerCompletes",
+                    {{FightSide::Player, 2, {0, 0, 0}}, {FightSide::Enemy, 1, {1, 0, 8}}},
+                    false, 0, FightOutcome::Complete, "complete"},
+        OutcomeCase{"StrongerEnemyFails",
+                    {{FightSide::Player, 1, {0, 0, 0}}, {FightSide::Enemy, 2, {-1, 0, 8}}},
+                    false, 0, FightOutcome::Failed, "failed"},
+        OutcomeCase{"UntouchedAtTheBellIsADraw",
+                    {{FightSide::Player, 1, {0, 0, 0}}, {FightSide::Enemy, 1, {0, 0, 30}}},
+                    true, 0, FightOutcome::Draw, "draw"},
+        OutcomeCase{"TheSmallerShareAtTheBellFails",
+                    {{FightSide::Player, 3, {0, 0, 0}}, {FightSide::Enemy, 1, {0, 0, 30}}},
+                    true, 10, FightOutcome::Failed, "failed"},
+        OutcomeCase{"NoEnemyCompletes", {{FightSide::Player, 1, {0, 0, 0}}}, false, 0,
+                    FightOutcome::Complete, "complete"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One fighter of the next level beats two of this one, in every sport.
+TEST_F(FightTest, TheNextLevelBeatsTwoOfThisLevel) {
+    struct Case {
+        Sports sport;
+        int level;
+        FightSide single;
+    };
+    const Case cases[] = {
+        {Sports::Football, 1, FightSide::Player},  {Sports::Punching, 1, FightSide::Player},
+        {Sports::BasketBall, 1, FightSide::Player}, {Sports::Punching, 3, FightSide::Enemy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.sport) * 100 + c.level);
+        mztest::EngineHarness h;
+        auto& manager = h.CreateObject("Level Manager");
+        auto& lm = manager.AddComponent<MzLevelManager>();
+        auto& referee = manager.AddComponent<MzMergerFightReferee>();
+        h.Frames(1);
+        lm.LevelState = MzLevelState::Progress;
+        const FightSide pair = c.single == FightSide::Player ? FightSide::Enemy : FightSide::Player;
+        auto add = [&](FightSide side, int level, glm::vec3 at) -> MzMergerFighter& {
+            auto* f = engine::Instantiate(FighterTemplate(c.sport), at).GetComponent<MzMergerFighter>();
+            f->side = side;
+            f->level = level;
+            return *f;
+        };
+        MzMergerFighter& strong = add(c.single, c.level + 1, {0, 0, 0});
+        add(pair, c.level, {-0.8f, 0, 9});
+        add(pair, c.level, {0.8f, 0, 9});
+        MzMergerSpecificEvents::Trigger(MergerSpecificEvents::Fight);
+        h.FramesUntil([&] { return referee.Ended(); }, 70 * 60);
+        ASSERT_TRUE(referee.Ended());
+        EXPECT_EQ(referee.Outcome(), c.single == FightSide::Player ? FightOutcome::Complete
+                                                                   : FightOutcome::Failed);
+        EXPECT_TRUE(strong.IsAlive());
+        EXPECT_LT(referee.Elapsed(), referee.fightDuration);
+    }
+}
+
+TEST_F(FightTest, HooksReportAttacksHitsAndTheFall) {
+    MzMergerFighter& player = Add({FightSide::Player, 2, {0, 0, 0}}, Sports::Punching);
+    MzMergerFighter& enemy = Add({FightSide::Enemy, 1, {0, 0, 3}}, Sports::Punching);
+    std::vector<std::string> seen;
+    std::vector<float> hits;
+    player.onWalk.Add(this, "w", [&] { seen.push_back("walk"); });
+    player.onAttack.Add(this, "a", [&] { seen.push_back("attack"); });
+    player.onCheer.Add(this, "c", [&] { seen.push_back("cheer"); });
+    enemy.onHit.Add(this, "h", [&](float d) { hits.push_back(d); });
+    enemy.onFall.Add(this, "f", [&] { seen.push_back("enemy falls"); });
+    Fight();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), "walk");
+    EXPECT_EQ(seen.back(), "cheer");
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), "enemy falls"), 1);
+    // Every blow of a level 2 boxer: 20 a second x 0.8 s x 2.5.
+    ASSERT_FALSE(hits.empty());
+    for (float d : hits) EXPECT_FLOAT_EQ(d, 40.0f);
+    EXPECT_EQ(static_cast<int>(hits.size()), 3);  // 100 health at 40 a blow
+    // A fallen fighter takes no more blows.
+    enemy.TakeHit(10);
+    EXPECT_EQ(hits.size(), 3u);
+}
+
+TEST_F(FightTest, AFighterTakesLevelSportAndSideFromItsUnit) {
+    auto& base = harness.CreateObject("Enemy Base");
+    base.AddComponent<TestBase>().id = BaseId{2, BaseType::Enemy};
+    auto& unit = base.CreateChild("Unit");
+    unit.AddComponent<MzMergeableObject>().id = MergeableObjectId{3, Sports::BasketBall};
+    auto& spawnable = unit.AddComponent<MzSpawnableObject>();
+    spawnable.objectsToSpawn = {FighterTemplate(Sports::Football)};
+    harness.Frames(1);
+
+    engine::GameObject* copy = spawnable.Spawn();
+    harness.Frames(1);
+    auto* fighter = copy->GetComponent<MzMergerFighter>();
+    EXPECT_EQ(fighter->side, FightSide::Enemy);
+    EXPECT_EQ(fighter->level, 3);
+    EXPECT_EQ(fighter->sport, Sports::BasketBall);
+    EXPECT_FALSE(fighter->ranged == false);
+    EXPECT_FLOAT_EQ(copy->GetComponent<MzHealth>()->CurrentHealth, 625.0f);
+    EXPECT_TRUE(unit.ActiveInHierarchy());  // the unit stays on the board
+}
+
+TEST_F(FightTest, ABallThatArrivesAfterItsTargetFellHitsNothing) {
+    MzMergerFighter& target = Add({FightSide::Enemy, 1, {0, 0, 4}});
+    harness.Frames(1);
+    auto& ball = harness.CreateObject("Ball");
+    auto& flight = ball.AddComponent<MzFightProjectile>();
+    flight.Launch(target, 30, 9);
+    target.TakeHit(1000);
+    const float left = target.Health();
+    harness.Seconds(1);
+    EXPECT_FLOAT_EQ(target.Health(), left);
+    EXPECT_TRUE(ball.DestroyQueued() || !engine::Engine::Current().ActiveScene().Find("Ball"));
+}
+
+}  // namespace
