@@ -231,13 +231,14 @@ TEST_F(FightTest, ABallThatArrivesAfterItsTargetFellHitsNothing) {
     MzMergerFighter& target = Add({FightSide::Enemy, 1, {0, 0, 4}});
     harness.Frames(1);
     auto& ball = harness.CreateObject("Ball");
+    const engine::Ref<engine::GameObject> ballRef = ball;
     auto& flight = ball.AddComponent<MzFightProjectile>();
     flight.Launch(target, 30, 9);
     target.TakeHit(1000);
     const float left = target.Health();
     harness.Seconds(1);
     EXPECT_FLOAT_EQ(target.Health(), left);
-    EXPECT_TRUE(ball.DestroyQueued() || !engine::Engine::Current().ActiveScene().Find("Ball"));
+    EXPECT_FALSE(ballRef);  // the ball is gone all the same
 }
 
 }  // namespace
