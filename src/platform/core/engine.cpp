@@ -73,6 +73,9 @@ void Engine::Step() {
     RunPendingStarts();                              // 3. start
     RunFixedSteps();                                 // 4. physics
     RunUpdates();                                    // 5. update
+    // 5b. navigation: after the updates that set destinations, before routines and animators read
+    // the agents' moves.
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnAfterUpdate();
     RunRoutines();                                   // 6. routines and delayed calls
     RunInvokes();
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnLateFrame();  // 7. tweens

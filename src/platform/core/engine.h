@@ -9,6 +9,9 @@
 //   3. start       pending start steps
 //   4. physics     fixed steps from the scaled-time accumulator, each followed by trigger contacts
 //   5. update      per-frame steps
+//  5b. navigation  systems' OnAfterUpdate: the crowd of navigation agents steers and moves by the
+//                  scaled frame time, so destinations set in this frame's updates count at once
+//                  and routines, animators and the render see where the agents are now
 //   6. routines    resumed routines, then delayed calls
 //   7. tweens      systems' OnLateFrame (tweens, animators)
 //   8. cleanup     deferred destruction, then a pending scene switch
@@ -36,6 +39,7 @@ public:
     virtual ~EngineSystem() = default;
     virtual void OnInput() {}
     virtual void OnFixedStep(float /*dt*/) {}
+    virtual void OnAfterUpdate() {}
     virtual void OnLateFrame() {}
     virtual void OnRender() {}
     virtual void OnSceneLoaded(Scene& /*scene*/) {}
