@@ -76,6 +76,23 @@ TEST_F(WorldCanvasTest, ProjectedAndReadLeftToRightFromEitherSide) {
     }
 }
 
+TEST_F(WorldCanvasTest, FacingTheCameraWhateverItsTurn) {
+    auto& cam = camera->GetTransform();
+    cam.SetPosition({0, 6, -8});
+    cam.SetEulerAngles({35, 0, 0});
+    Image& image = AddBar("Bar", {1, 2, 4}, 70, 1);
+    auto* canvas = image.GetGameObject().Parent()->GetComponent<Canvas>();
+    canvas->faceCamera = true;
+    harness.Frames(1);
+    ASSERT_EQ(Quads().size(), 1u);
+    const UiQuad& q = Quads()[0];
+    EXPECT_NEAR(q.corners[0].y, q.corners[1].y, 1e-3f);  // level on screen
+    const glm::vec3 centre{1, 2, 4};
+    const float width = glm::distance(ScreenOf(centre - cam.Right()), ScreenOf(centre + cam.Right()));
+    EXPECT_NEAR(q.corners[1].x - q.corners[0].x, width, 0.05f);  // its full 2 m
+    EXPECT_NEAR((q.corners[0].x + q.corners[1].x) / 2, ScreenOf(centre).x, 0.05f);
+}
+
 TEST_F(WorldCanvasTest, HiddenBehindTheCamera) {
     AddBar("Behind", {0, 0, -10}, 0, 1);
     harness.Frames(1);

@@ -11,7 +11,6 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
-#include "toolkit/animation/billboard.h"
 #include "toolkit/health/health.h"
 #include "toolkit/health/health_bar.h"
 #include "toolkit/health/hittable_point.h"
@@ -94,7 +93,7 @@ TEST(HealthTest, NoMaximumReportsAnEmptyBarNotNaN) {
     EXPECT_EQ(reports.lines, (Lines{"set 0", "change 0"}));
 }
 
-// A fighter with a health bar on a world-space canvas over its head, kept facing the camera.
+// A fighter with a health bar on a world-space canvas over its head, facing the camera.
 TEST(HealthBarTest, WorldSpaceBarOverAFighterFollowsItsHealth) {
     mztest::EngineHarness h;
     auto& cam = h.CreateObject("Main Camera");
@@ -112,8 +111,8 @@ TEST(HealthBarTest, WorldSpaceBarOverAFighterFollowsItsHealth) {
     head.GetTransform().SetLocalScale({0.01f, 0.01f, 0.01f});
     auto& canvas = head.AddComponent<engine::Canvas>();
     canvas.renderMode = engine::RenderMode::WorldSpace;
+    canvas.faceCamera = true;
     canvas.GetRectTransform().SetSizeDelta({100, 16});
-    head.AddComponent<MzBillboard>();
     auto& fillRt = engine::RectTransform::CreateChild(head, "Fill");
     fillRt.Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& fill = fillRt.GetGameObject().AddComponent<engine::Image>();
@@ -125,6 +124,7 @@ TEST(HealthBarTest, WorldSpaceBarOverAFighterFollowsItsHealth) {
 
     health.RemoveHealth(25);
     EXPECT_FLOAT_EQ(fill.fillAmount, 0.75f);
+    fighter.GetTransform().SetEulerAngles({0, 150, 0});  // turns to strike: the bar stays level
     h.Frames(1);
     const auto& quads =
         engine::Engine::Current().GetSystem<engine::RenderSystem>().Frame().ui.Quads();

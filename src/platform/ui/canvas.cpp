@@ -85,8 +85,14 @@ bool Canvas::WorldToScreen(UiAffine& toScreen, float& depth) const {
     const glm::vec2 size = rt.SizeDelta();
     const glm::vec2 c = (glm::vec2(0.5f) - rt.Pivot()) * size;
     const glm::mat4 m = rt.LocalToWorldMatrix();
+    const glm::vec3 origin = rt.Position();
+    const glm::vec3 scale = rt.LossyScale();
+    const glm::vec3 right = camera->GetTransform().Right() * scale.x;
+    const glm::vec3 up = camera->GetTransform().Up() * scale.y;
     const auto project = [&](glm::vec2 local) {
-        return camera->WorldToScreenPoint(glm::vec3(m * glm::vec4(local, 0, 1)));
+        const glm::vec3 world = faceCamera ? origin + right * local.x + up * local.y
+                                           : glm::vec3(m * glm::vec4(local, 0, 1));
+        return camera->WorldToScreenPoint(world);
     };
     const glm::vec3 centre = project(c);
     depth = centre.z;

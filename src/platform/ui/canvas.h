@@ -10,8 +10,9 @@
 // turns and scales it (a scale of 0.01 makes 100 canvas units one metre); it may hang anywhere in
 // the hierarchy and follows its parents. It is seen through the main camera, drawn over the 3D
 // scene (without depth test) before the screen-space canvases, farthest first, and read the right
-// way round from either side, so a billboard keeps it facing the camera. Behind the camera it
-// neither draws nor takes the pointer.
+// way round from either side. With faceCamera it is drawn square to the camera whatever its own
+// turn and its parents' (a bar over a fighter who turns to strike); otherwise a billboard can keep
+// it facing the camera. Behind the camera it neither draws nor takes the pointer.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -38,6 +39,8 @@ struct UiAffine;
 class Canvas : public UiBehaviour {
   public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+    // World space: drawn parallel to the camera's view, at its position and scale.
+    bool faceCamera = false;
     glm::vec2 referenceResolution{1080, 1920};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0.5f;

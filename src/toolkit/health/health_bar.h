@@ -1,7 +1,7 @@
 #pragma once
 // Mirrors a health as the fill of a UI image: a bar on the HUD, or on a world-space canvas over a
-// character's head (with an MzBillboard on the canvas to keep it facing the camera). The fill
-// follows every change reported by the health.
+// character's head (with the canvas's faceCamera set, so it stays square to the camera while the
+// character turns). The fill follows every change reported by the health.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"

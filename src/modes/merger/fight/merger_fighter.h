@@ -18,7 +18,7 @@
 //   MzMergerFighter   this component; the fields below, defaults for a 1.8 m athlete
 //   MzHealth          its health (set from the level when the fight starts)
 //   MzHittablePoint   where blows and balls aim (a chest point)
-//   MzHealthBar       on a world-space canvas over the head, with an MzBillboard
+//   MzHealthBar       on a world-space canvas over the head (faceCamera set)
 //   engine::Animator  optional: states "Idle", "Walk", "Attack", "Fall", "Cheer" are played
 // The fighter walks straight at its target, stepping around other fighters.
 // Hooks for sounds, hit texts and effects: onWalk, onIdle, onAttack, onImpact, onHit(damage),
