@@ -172,7 +172,9 @@ bool TempPostgres::Start(std::string* error) {
         *error = "no initdb under /usr/lib/postgresql (is the postgresql package installed?)";
         return false;
     }
-    std::string pattern = (fs::temp_directory_path() / "mzpg.XXXXXX").string();
+    // Under /tmp whatever TMPDIR says: the postgres user must reach it, and the socket's path
+    // must stay short.
+    std::string pattern = "/tmp/mzpg.XXXXXX";
     if (!mkdtemp(pattern.data())) {
         *error = "cannot make a temporary directory";
         return false;
