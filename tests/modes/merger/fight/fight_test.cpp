@@ -113,7 +113,9 @@ TEST_P(FightOutcomeTest, EndsTheLevel) {
     EXPECT_EQ(outcomes, std::vector<FightOutcome>{c.outcome});
     EXPECT_EQ(levelEnds, std::vector<std::string>{c.levelEnd});
     EXPECT_EQ(levelManager->LevelState, MzLevelState::End);
-    if (c.frozen) EXPECT_NEAR(referee->Elapsed(), referee->fightDuration, 0.05f);
+    if (c.frozen) {
+        EXPECT_NEAR(referee->Elapsed(), referee->fightDuration, 0.05f);
+    }
     // The living winners cheer; the fallen stay down.
     for (MzMergerFighter* f : fighters) {
         const bool won = (c.outcome == FightOutcome::Complete && f->side == FightSide::Player) ||
