@@ -13,6 +13,7 @@
 #include "platform/core/time.h"
 #include "toolkit/health/health.h"
 #include "toolkit/health/hittable_point.h"
+#include "toolkit/navigation/navmesh_agent_base.h"
 #include "toolkit/spawn/spawned_object.h"
 
 namespace {
@@ -62,6 +63,14 @@ void MzMergerFighter::OnCreate() {
     if (!health) health = GetGameObject().GetComponent<MzHealth>();
     if (!hittable) hittable = GetGameObject().GetComponent<MzHittablePoint>();
     if (!animator) animator = GetGameObject().GetComponentInChildren<engine::Animator>(true);
+    if (!agent) agent = GetGameObject().GetComponent<MzNavmeshAgentBase>();
+}
+
+MzNavmeshAgentBase* MzMergerFighter::Legs() const {
+    MzNavmeshAgentBase* legs = agent.Get();
+    if (!legs) return nullptr;
+    const engine::NavMeshAgent* a = legs->agent.Get();
+    return a && a->IsActiveAndEnabled() && a->IsOnNavMesh() ? legs : nullptr;
 }
 
 void MzMergerFighter::OnEnable() {
@@ -101,6 +110,14 @@ void MzMergerFighter::OnStart() {
         h->maxHealth = h->initialHealth = StartingHealth();
         h->SetHealth(h->maxHealth);
         h->onZeroHealth.Add(this, "fall", [this] { Fall(); });
+    }
+    if (MzNavmeshAgentBase* legs = agent.Get()) {
+        if (engine::NavMeshAgent* a = legs->agent.Get()) {
+            a->speed = walkSpeed;
+            a->angularSpeed = turnSpeed;
+        }
+        legs->UpdatePosition(true);
+        legs->UpdateRotation(true);
     }
     // Not all blows of a crowd land in the same frame.
     _cooldown = impactTime * 0.5f;
@@ -159,6 +176,18 @@ void MzMergerFighter::WalkToward(const MzMergerFighter& target, float dt) {
     engine::Transform& self = GetTransform();
     const glm::vec3 here = self.Position();
     const glm::vec3 there = target.GetTransform().Position();
+    if (MzNavmeshAgentBase* legs = Legs()) {
+        // A new path only when the target has moved on, or now and then: paths cost.
+        _sentAgo += dt;
+        if (_sentAgo > 0.5f || glm::distance(_sentTo, there) > 0.5f ||
+            _state != State::Walking) {
+            legs->SetDestination(there, true);
+            _sentTo = there;
+            _sentAgo = 0;
+        }
+        SetState(State::Walking);
+        return;
+    }
     glm::vec2 heading(there.x - here.x, there.z - here.z);
     const float distance = glm::length(heading);
     if (distance < 1e-5f) return;
@@ -182,6 +211,8 @@ void MzMergerFighter::WalkToward(const MzMergerFighter& target, float dt) {
 }
 
 void MzMergerFighter::StopWalking() {
+    if (_state == State::Walking)
+        if (MzNavmeshAgentBase* legs = Legs()) legs->StopAgent();
     SetState(_target ? State::Fighting : State::Idle);
 }
 
@@ -241,6 +272,11 @@ void MzMergerFighter::Fall() {
     if (_state == State::Down) return;
     _attackClock = -1;
     _target = nullptr;
+    // The fallen lie where they fell, and the crowd no longer steps around them.
+    if (MzNavmeshAgentBase* legs = agent.Get(); legs && legs->agent) {
+        legs->ResetPath();
+        legs->DisableAgent();
+    }
     SetState(State::Down);
 }
 
@@ -249,6 +285,7 @@ void MzMergerFighter::EndFight(bool won) {
     _fightOver = true;
     _attackClock = -1;
     if (_state == State::Down) return;
+    if (MzNavmeshAgentBase* legs = Legs()) legs->ResetPath();
     SetState(won ? State::Cheering : State::Idle);
 }
 

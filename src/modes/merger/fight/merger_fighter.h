@@ -20,7 +20,9 @@
 //   MzHittablePoint   where blows and balls aim (a chest point)
 //   MzHealthBar       on a world-space canvas over the head (faceCamera set)
 //   engine::Animator  optional: states "Idle", "Walk", "Attack", "Fall", "Cheer" are played
-// The fighter walks straight at its target, stepping around other fighters.
+//   MzNavmeshAgentController  with its engine::NavMeshAgent: walks around obstacles and the
+//                     crowd on the arena's navigation mesh (its speed is walkSpeed); without one,
+//                     or off the mesh, the fighter walks straight, stepping around other fighters
 // Hooks for sounds, hit texts and effects: onWalk, onIdle, onAttack, onImpact, onHit(damage),
 // onFall, onCheer.
 
@@ -42,6 +44,7 @@ class Animator;
 }
 class MzHealth;
 class MzHittablePoint;
+class MzNavmeshAgentBase;
 
 // How a sport fights: the time between attacks, the reach, when in the attack the blow lands,
 // and whether it is thrown (a ball that flies) or struck.
@@ -86,6 +89,7 @@ class MzMergerFighter : public engine::Component {
     engine::Ref<MzHealth> health;
     engine::Ref<MzHittablePoint> hittable;
     engine::Ref<engine::Animator> animator;
+    engine::Ref<MzNavmeshAgentBase> agent;
 
     engine::DelegateList<> onWalk;
     engine::DelegateList<> onIdle;
@@ -131,6 +135,8 @@ class MzMergerFighter : public engine::Component {
     MzMergerFighter* NearestEnemy() const;
     void WalkToward(const MzMergerFighter& target, float dt);
     void StopWalking();
+    // The navigation agent, when there is one on the mesh.
+    MzNavmeshAgentBase* Legs() const;
     void Face(const glm::vec3& point, float dt);
     void StartAttack();
     void Impact();
@@ -144,5 +150,8 @@ class MzMergerFighter : public engine::Component {
     engine::Ref<MzMergerFighter> _target;
     float _cooldown = 0;
     float _attackClock = -1;  // time into the attack under way, or < 0
+    // Where the agent was last sent, and how long ago.
+    glm::vec3 _sentTo{0};
+    float _sentAgo = 1e9f;
     bool _fightOver = false;
 };

@@ -11,9 +11,14 @@
 #include "modes/merger/mergeable_object.h"
 #include "modes/merger/tiles_base.h"
 #include "platform/core/scene.h"
+#include "platform/nav/nav_mesh_agent.h"
+#include "platform/nav/nav_mesh_surface.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/layer_mask.h"
 #include "support/engine_fixture.h"
 #include "toolkit/health/health.h"
 #include "toolkit/health/hittable_point.h"
+#include "toolkit/navigation/navmesh_agent_controller.h"
 #include "toolkit/spawn/spawnable_object.h"
 
 namespace {
@@ -227,6 +232,46 @@ TEST_F(FightTest, AFighterTakesLevelSportAndSideFromItsUnit) {
     EXPECT_FALSE(fighter->ranged == false);
     EXPECT_FLOAT_EQ(copy->GetComponent<MzHealth>()->CurrentHealth, 625.0f);
     EXPECT_TRUE(unit.ActiveInHierarchy());  // the unit stays on the board
+}
+
+// On a pitch with a navigation mesh the fighters walk around what stands between them.
+TEST_F(FightTest, FightersWalkAroundAWallToTheirEnemy) {
+    auto box = [this](const char* name, glm::vec3 at, glm::vec3 size, const char* layer) {
+        auto& go = harness.CreateObject(name);
+        go.Layer = engine::LayerMask::NameToLayer(layer);
+        go.GetTransform().SetPosition(at);
+        go.AddComponent<engine::BoxCollider>().size = size;
+    };
+    box("Ground", {0, -0.5f, 0}, {16, 1, 24}, "Ground");
+    box("Wall", {0, 1, 4}, {8, 2, 1}, "Default");  // from x = -4 to 4, across the way
+    harness.CreateObject("Pitch").AddComponent<engine::NavMeshSurface>().settings.agentRadius = 0.4f;
+    auto walker = [](FightSide side) {
+        return [side](engine::GameObject& go) {
+            FighterTemplate(Sports::Punching)(go);
+            auto& a = go.AddComponent<engine::NavMeshAgent>();
+            a.radius = 0.4f;
+            go.AddComponent<MzNavmeshAgentController>().agent = a;
+            go.GetComponent<MzMergerFighter>()->side = side;
+        };
+    };
+    auto& player = *engine::Instantiate(walker(FightSide::Player), {0, 0, 0}).GetComponent<MzMergerFighter>();
+    player.level = 2;
+    auto& enemy = *engine::Instantiate(walker(FightSide::Enemy), {0, 0, 8}).GetComponent<MzMergerFighter>();
+    bool throughTheWall = false;
+    MzMergerSpecificEvents::Trigger(MergerSpecificEvents::Fight);
+    harness.FramesUntil(
+        [&] {
+            for (const MzMergerFighter* f : {&player, &enemy}) {
+                const glm::vec3 p = f->GetTransform().Position();
+                if (std::abs(p.x) < 4 && std::abs(p.z - 4) < 0.5f) throughTheWall = true;
+            }
+            return referee->Ended();
+        },
+        70 * 60);
+    ASSERT_TRUE(referee->Ended());
+    EXPECT_EQ(referee->Outcome(), FightOutcome::Complete);
+    EXPECT_FALSE(throughTheWall);
+    EXPECT_EQ(player.GetGameObject().GetComponent<engine::NavMeshAgent>()->speed, player.walkSpeed);
 }
 
 TEST_F(FightTest, ABallThatArrivesAfterItsTargetFellHitsNothing) {
