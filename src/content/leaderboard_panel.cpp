@@ -92,7 +92,7 @@ MzLeaderBoardDataRow& BuildLeaderboardRow(engine::RectTransform& content) {
 MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
     auto& panel = ui::Stretched(parent, "LeaderboardPanel").GetGameObject();
     ui::Backdrop(panel, "Dim", {0.01f, 0.03f, 0.1f, 0.62f});
-    auto& card = ui::Rect(panel, "Card", {0.5f, 0.5f}, {0, -30}, {940, 1580}).GetGameObject();
+    auto& card = ui::Rect(panel, "Card", {0.5f, 0.5f}, {0, -50}, {940, 1480}).GetGameObject();
     ui::Card(card, P::White, 1.6f);
     auto& scale = card.AddComponent<MzDoScale>();
     scale.runOnStart = false;
@@ -109,13 +109,13 @@ MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
 
     ui::LabelStyle headStyle = RowText(38, engine::TextAnchor::MiddleCenter);
     headStyle.color = P::Slate;
-    ui::Label(card, "RankHead", {0, 1}, {105, -250}, {140, 60}, "RANK", headStyle);
+    ui::Label(card, "RankHead", {0, 1}, {105, -215}, {140, 60}, "RANK", headStyle);
     headStyle.alignment = engine::TextAnchor::MiddleLeft;
-    ui::Label(card, "NameHead", {0, 1}, {380, -250}, {300, 60}, "PLAYER", headStyle);
+    ui::Label(card, "NameHead", {0, 1}, {380, -215}, {300, 60}, "PLAYER", headStyle);
     headStyle.alignment = engine::TextAnchor::MiddleRight;
-    ui::Label(card, "ScoreHead", {1, 1}, {-120, -250}, {200, 60}, "WINS", headStyle);
+    ui::Label(card, "ScoreHead", {1, 1}, {-145, -215}, {200, 60}, "WINS", headStyle);
 
-    auto& view = ui::Rect(card, "Viewport", {0.5f, 0.5f}, {0, -10}, {860, 1080});
+    auto& view = ui::Rect(card, "Viewport", {0.5f, 0.5f}, {0, -20}, {860, 1010});
     auto& scroll = view.GetGameObject().AddComponent<engine::ScrollRect>();
     auto& content = engine::RectTransform::CreateChild(view.GetGameObject(), "Content");
     content.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});

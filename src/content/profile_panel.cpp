@@ -67,7 +67,12 @@ engine::GameObject& GenderButton(engine::GameObject& card, const std::string& na
                                                           {330, 280}, "", style);
     button.selectGender = gender;
     engine::GameObject& face = *button.GetGameObject().FindChild("Face");
-    ui::Icon(ui::Rect(face, "Icon", {0.5f, 0.5f}, {0, 30}, {150, 150}).GetGameObject(), icon);
+    // The symbol on a white disc, so it reads on a face of its own colour.
+    auto& disc = ui::Rect(face, "Disc", {0.5f, 0.5f}, {0, 30}, {150, 150}).GetGameObject();
+    auto& discImage = disc.AddComponent<engine::Image>();
+    discImage.sprite = engine::Sprites::Circle();
+    discImage.raycastTarget = false;
+    ui::Icon(ui::Rect(disc, "Icon", {0.5f, 0.5f}, {0, 0}, {110, 110}).GetGameObject(), icon);
     ui::LabelStyle captionStyle;
     captionStyle.size = 54;
     captionStyle.shadow = {0, -4};
