@@ -64,6 +64,9 @@ void EngineHarness::Press(glm::vec2 p, std::uint64_t inFrames) {
 void EngineHarness::Release(glm::vec2 p, std::uint64_t inFrames) {
     _input.ReleaseAt(NextFrame() + inFrames, p);
 }
+void EngineHarness::Move(glm::vec2 p, std::uint64_t inFrames) {
+    _input.MoveAt(NextFrame() + inFrames, p);
+}
 void EngineHarness::Tap(glm::vec2 p, std::uint64_t holdFrames, std::uint64_t inFrames) {
     Press(p, inFrames);
     Release(p, inFrames + holdFrames);

@@ -64,6 +64,8 @@ class EngineHarness {
     // Pointer script, counted from the next frame: press on frame NextFrame() + `inFrames`.
     void Press(glm::vec2 screenPoint, std::uint64_t inFrames = 0);
     void Release(glm::vec2 screenPoint, std::uint64_t inFrames = 0);
+    // The pointer moves there (a drag while it is held).
+    void Move(glm::vec2 screenPoint, std::uint64_t inFrames = 0);
     // Press in the next frame (+ `inFrames`), release `holdFrames` later (0: in the same frame).
     void Tap(glm::vec2 screenPoint, std::uint64_t holdFrames = 1, std::uint64_t inFrames = 0);
     void Key(engine::Key key, std::uint64_t inFrames = 0);

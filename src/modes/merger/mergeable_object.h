@@ -17,6 +17,7 @@
 #include "platform/core/component.h"
 #include "platform/core/delegate_list.h"
 #include "platform/core/ref.h"
+#include "toolkit/identifiers/identifier_interfaces.h"
 
 namespace engine {
 class GameObject;
@@ -27,7 +28,7 @@ class MzSearchableObject;
 class MzSpawnableObject;
 class MzTile;
 
-class MzMergeableObject : public engine::Component {
+class MzMergeableObject : public engine::Component, public IMzIdentifier<::MergeableObjectId> {
   public:
     using MergeableObjectId = ::MergeableObjectId;
 
@@ -43,9 +44,9 @@ class MzMergeableObject : public engine::Component {
     // Raised when the unit's current tile changes.
     engine::DelegateList<> onCurrentTileSelection;
 
-    virtual MergeableObjectId GetId() const { return id; }
+    MergeableObjectId GetId() override { return id; }
     // A unit's identity comes from its template.
-    virtual void SetId(MergeableObjectId) {}
+    void SetId(MergeableObjectId) override {}
 
     MzSpawnableObject* SpawnableObject() const { return spawnAbleObject.Get(); }
     // The tile the unit stands on or currently targets.
@@ -56,7 +57,27 @@ class MzMergeableObject : public engine::Component {
     // Makes `tile` the current tile and raises onCurrentTileSelection, unless it already is.
     virtual void SetCurrentTile(MzTile* tile);
 
+    // The drag gesture's callbacks; each does nothing unless `go` is this unit's object.
+    // Pick-up empties the unit's tile (stored at once). Every frame of the drag the unit follows
+    // the pointer and highlights the tile its search accepts. The drop glides the unit to that
+    // tile and takes it, or merges with the equal unit on it. A drop with no tile found, or a
+    // merge that does not happen, sends the unit back to the tile it was picked up from, so a unit
+    // never ends up on no tile.
+    virtual void OnSelection(engine::GameObject* go);
+    virtual void OnUpdate(engine::GameObject* go, glm::vec3 worldPos);
+    virtual void OnRelease(engine::GameObject* go, glm::vec3 worldPos);
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    using engine::Component::OnUpdate;
+
   private:
+    bool IsOwn(const engine::GameObject* go) const { return go == &GetGameObject(); }
+    // Back onto the tile of the pick-up, when it is still free.
+    void ReturnToPickUpTile();
+    void GlideTo(MzTile& tile);
+
     engine::Ref<MzTile> _currentSearchableTile;
     engine::Ref<MzTile> _firstSearchableTile;
     engine::Ref<MzTile> _tileAtPickUp;

@@ -19,7 +19,7 @@ void MzPreviousTile::OnDisable() {
 
 void MzPreviousTile::OnMzEvent(MzPreviousTileEvent e) {
     if (!_tile) _tile = GetGameObject().GetComponent<MzTile>();
-    const MzTile* tile = _tile.Get();
+    MzTile* tile = _tile.Get();
     if (!tile || e.TileId != tile->GetId()) return;
     switch (e.EventType) {
         case PreviousTileEventType::SetPreviousTile:

@@ -4,18 +4,32 @@
 
 #include "flow/constants.h"
 #include "framework/enum_names.h"
+#include "framework/register_event.h"
 #include "modes/merger/mergeable_object.h"
 #include "modes/merger/merger_data_so.h"
 #include "modes/merger/tile.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/store/persistent_store.h"
+#include "toolkit/spawn/spawnable_object.h"
 
 using namespace Mazlo::Tools::Events;
+using MzGameSpecificEvents::MzMergerSpecificEvents;
+using MzMergerConstants::Enums::MergerSpecificEvents;
 
 void MzSavableDataBase::OnStart() {
     Init();
     MzTilesBase::OnStart();
+}
+
+void MzSavableDataBase::OnEnable() {
+    MzTilesBase::OnEnable();
+    MzEventStartListening<MzMergerSpecificEvents>(this);
+}
+
+void MzSavableDataBase::OnDisable() {
+    MzTilesBase::OnDisable();
+    MzEventStopListening<MzMergerSpecificEvents>(this);
 }
 
 std::string MzSavableDataBase::StorageKey() const {
@@ -73,4 +87,28 @@ void MzSavableDataBase::SetData(SavableTileData dataToSave) {
 
 void MzSavableDataBase::Reset() {
     engine::PersistentStore::Get().DeleteKey(StorageKey());
+}
+
+void MzSavableDataBase::OnMzEvent(MzMergerSpecificEvents e) {
+    switch (e.vexloEvents) {
+        case MergerSpecificEvents::Fight:
+            SpawnFighters();
+            return;
+        case MergerSpecificEvents::SpawnMergeableObject:
+            return;
+    }
+    throw std::out_of_range("vexloEvents " + std::to_string(static_cast<int>(e.vexloEvents)));
+}
+
+void MzSavableDataBase::SpawnFighters() {
+    for (const auto& tileRef : tiles) {
+        MzTile* tile = tileRef.Get();
+        if (!tile || tile->IsEmpty()) continue;
+        MzMergeableObject* unit = tile->MergeableObject();
+        if (MzSpawnableObject* spawner = unit->SpawnableObject())
+            spawner->Spawn();
+        else
+            engine::Log::Error("The unit {} on tile {} of {} has no fighter to spawn",
+                               unit->GetGameObject().Name, tile->GetId().GetName(), StorageKey());
+    }
 }

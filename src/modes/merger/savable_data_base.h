@@ -11,17 +11,21 @@
 // aside (onRejectedData) before the tile's record is rewritten.
 //
 // Without a subscribed storing component the base plays with the tiles as configured and stores
-// nothing.
+// nothing. When the fight starts every unit on the base spawns its fighter through its
+// spawnable object, in tiles order.
 
 #include <optional>
 #include <string>
 
+#include "framework/event_listener_interface.h"
+#include "framework/events/merger_specific_events.h"
 #include "modes/merger/savable_tile_data.h"
 #include "modes/merger/tiles_base_with_data.h"
 #include "platform/core/delegate_list.h"
 
 class MzSavableDataBase
-    : public MzTilesBaseWithData<std::optional<SavableTileData>, TileId, SavableTileData> {
+    : public MzTilesBaseWithData<std::optional<SavableTileData>, TileId, SavableTileData>,
+      public Mazlo::Tools::Events::IMzEventListener<MzGameSpecificEvents::MzMergerSpecificEvents> {
   public:
     // Asked for the stored record of a tile under a key; the answer goes into the last argument
     // (with several subscribers the last one's answer counts).
@@ -49,6 +53,15 @@ class MzSavableDataBase
     // Deletes the stored board. Nothing calls it during play.
     void Reset() override;
 
+    // At the fight every unit spawns its fighter, in tiles order.
+    void OnMzEvent(MzGameSpecificEvents::MzMergerSpecificEvents e) override;
+    using MzTilesBase::OnMzEvent;
+
   protected:
     void OnStart() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    void SpawnFighters();
 };

@@ -40,7 +40,7 @@ void MzTile::SetMergeableObject(MzMergeableObject* occupant) {
 
 MzTile::SavableTileData MzTile::GetSavableTileData() {
     Init();
-    const MzTilesBase* base = hasBase ? _tilesBase.Get() : nullptr;
+    MzTilesBase* base = hasBase ? _tilesBase.Get() : nullptr;
     const bool empty = IsEmpty();
     return SavableTileData(id, base ? base->GetId() : BaseId{}, empty,
                            empty ? MergeableObjectId{} : _mergeableObject->GetId());

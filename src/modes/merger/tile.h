@@ -11,6 +11,7 @@
 #include "modes/merger/savable_tile_data.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "toolkit/identifiers/identifier_interfaces.h"
 #include "toolkit/selection/select_interfaces.h"
 
 #include <glm/vec3.hpp>
@@ -22,7 +23,10 @@ class MzSelectableObject;
 class MzMergeableObject;
 class MzTilesBase;
 
-class MzTile : public engine::Component, public IMzSelect, public IMzDeselect {
+class MzTile : public engine::Component,
+               public IMzIdentifier<::TileId>,
+               public IMzSelect,
+               public IMzDeselect {
   public:
     using TileId = ::TileId;
     using SavableTileData = ::SavableTileData;
@@ -36,9 +40,9 @@ class MzTile : public engine::Component, public IMzSelect, public IMzDeselect {
     // The tile belongs to the nearest base among its own object and its ancestors.
     bool hasBase = false;
 
-    virtual TileId GetId() const { return id; }
+    TileId GetId() override { return id; }
     // A tile's id is configured only.
-    virtual void SetId(TileId) {}
+    void SetId(TileId) override {}
     void Select() override;
     void Deselect() override;
 

@@ -23,6 +23,7 @@
 #include "platform/core/component.h"
 #include "platform/core/delegate_list.h"
 #include "platform/core/ref.h"
+#include "toolkit/identifiers/identifier_interfaces.h"
 
 namespace engine {
 class GameObject;
@@ -36,6 +37,7 @@ constexpr auto MzEnumMembers(BaseState) {
 }
 
 class MzTilesBase : public engine::Component,
+                    public IMzIdentifier<::BaseId>,
                     public Mazlo::Tools::Events::IMzEventListener<TilesBaseEvent> {
   public:
     using BaseId = ::BaseId;
@@ -54,8 +56,8 @@ class MzTilesBase : public engine::Component,
     engine::DelegateList<> onNoMoreHouseFull;
 
     BaseState State() const { return baseState; }
-    virtual BaseId GetId() const { return id; }
-    virtual void SetId(BaseId baseId) { id = baseId; }
+    BaseId GetId() override { return id; }
+    void SetId(BaseId baseId) override { id = baseId; }
     void OnMzEvent(TilesBaseEvent e) override;
 
     std::size_t GetEmptyTilesCount() const;

@@ -79,6 +79,9 @@ void ScriptedInput::PressAt(std::uint64_t frame, glm::vec2 p) {
 void ScriptedInput::ReleaseAt(std::uint64_t frame, glm::vec2 p) {
     _events.push_back({frame, InputEvent{InputEvent::Kind::PointerUp, p}});
 }
+void ScriptedInput::MoveAt(std::uint64_t frame, glm::vec2 p) {
+    _events.push_back({frame, InputEvent{InputEvent::Kind::PointerMove, p}});
+}
 void ScriptedInput::TapAt(std::uint64_t frame, glm::vec2 p, std::uint64_t holdFrames) {
     PressAt(frame, p);
     ReleaseAt(frame + std::max<std::uint64_t>(1, holdFrames), p);

@@ -77,6 +77,8 @@ class ScriptedInput : public InputSource {
 public:
     void PressAt(std::uint64_t frame, glm::vec2 screenPoint);
     void ReleaseAt(std::uint64_t frame, glm::vec2 screenPoint);
+    // The pointer moves to screenPoint (held or not).
+    void MoveAt(std::uint64_t frame, glm::vec2 screenPoint);
     // Press on `frame`, release `holdFrames` later.
     void TapAt(std::uint64_t frame, glm::vec2 screenPoint, std::uint64_t holdFrames = 1);
     void KeyAt(std::uint64_t frame, Key key);

@@ -20,6 +20,7 @@
 #include "modes/merger/merger_spawn_points.h"
 #include "modes/merger/mo_spawn_button.h"
 #include "modes/merger/tile.h"
+#include "platform/core/camera.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/button.h"
 #include "support/engine_fixture.h"
@@ -27,7 +28,11 @@
 
 namespace mergetest {
 
-// A unit table of football units, levels 1..maxLevel, each a bare unit object.
+// The layer of the tiles, the only one a unit's search looks at.
+inline constexpr int kTileLayer = 8;
+
+// A unit table of football units, levels 1..maxLevel: draggable units that search the tiles of
+// the player's base (within 1 unit) and glide onto them.
 std::shared_ptr<MzMergerDataSo> FootballUnits(int maxLevel = 3);
 
 struct MergeSetup {
@@ -47,8 +52,12 @@ class MergeLevel : public mztest::EngineTest {
     std::string ActiveScene() { return harness.GetEngine().ActiveScene().Name(); }
     // Runs until the level is in Load (the buttons have been evaluated).
     void ReachLoad();
-    // Presses Play on the home screen: the level goes to Progress.
+    // Presses Play on the home screen once it has faded in: the level goes to Progress.
     void Play();
+    // Drags the unit on tile `from` over tile `to`, holds it there until it has caught up and drops
+    // it, then lets it glide for half a second.
+    void Drag(int from, int to);
+    glm::vec2 ScreenOf(glm::vec3 world) const;
     // Clicks a framework button's engine button, as a released tap would.
     static void Click(MzUIButtonBase& button);
     static bool Interactable(const MzUIButtonBase& button);
@@ -70,6 +79,7 @@ class MergeLevel : public mztest::EngineTest {
     MzMergerLevelCompletePanel* complete = nullptr;
     MzMergerLevelFailedPanel* failed = nullptr;
     engine::GameObject* play = nullptr;
+    engine::Camera* camera = nullptr;
     // The end panels' buttons.
     MzUIButton* next = nullptr;
     MzUIButton* completeRestart = nullptr;

@@ -109,7 +109,7 @@ TEST_F(TileBoardTest, SpawningIntoASingleTileGoesStraightFromEmptyToFull) {
     Take();
     base->SpawnBaseObject();
     EXPECT_EQ(Take(), (std::vector<std::string>{"onNoMoreEmptyHouse Vacant", "onHouseFull Full"}));
-    const MzMergeableObject* unit = tiles[0]->MergeableObject();
+    MzMergeableObject* unit = tiles[0]->MergeableObject();
     ASSERT_TRUE(unit);
     EXPECT_EQ(unit->GetId(), MergeableObjectId(1, Sports::Football));
     EXPECT_EQ(unit->CurrentSearchableTile(), tiles[0]);
