@@ -45,6 +45,7 @@ class MzMergeableObject : public engine::Component, public IMzIdentifier<::Merge
     engine::DelegateList<> onCurrentTileSelection;
 
     MergeableObjectId GetId() override { return id; }
+    MergeableObjectId GetId() const { return id; }
     // A unit's identity comes from its template.
     void SetId(MergeableObjectId) override {}
 

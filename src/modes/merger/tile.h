@@ -41,6 +41,7 @@ class MzTile : public engine::Component,
     bool hasBase = false;
 
     TileId GetId() override { return id; }
+    TileId GetId() const { return id; }
     // A tile's id is configured only.
     void SetId(TileId) override {}
     void Select() override;

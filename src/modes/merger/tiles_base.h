@@ -57,6 +57,7 @@ class MzTilesBase : public engine::Component,
 
     BaseState State() const { return baseState; }
     BaseId GetId() override { return id; }
+    BaseId GetId() const { return id; }
     void SetId(BaseId baseId) override { id = baseId; }
     void OnMzEvent(TilesBaseEvent e) override;
 
