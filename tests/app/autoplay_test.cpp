@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 std::string RunCapture(const std::string& args, int& status) {
@@ -50,7 +52,9 @@ bool IsResultLine(const std::string& line) {
 }
 
 TEST(AutoplayTest, SixLevelsToTheirEndPanelsWithTurnsInOrder) {
-    const auto trace = std::filesystem::temp_directory_path() / "mz_autoplay_trace.jsonl";
+    // Named per process: checkouts testing at once must not share one trace file.
+    const auto trace = std::filesystem::temp_directory_path() /
+                       ("mz_autoplay_trace_" + std::to_string(getpid()) + ".jsonl");
     int status = -1;
     const std::string out =
         RunCapture("--headless --fresh --autoplay --levels 6 --seconds 1500 --trace " + trace.string(), status);
