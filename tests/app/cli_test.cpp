@@ -1,6 +1,7 @@
 // The executable end to end: exit statuses, the progress subcommand, a bounded headless run.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -33,8 +34,10 @@ Result RunExe(const std::string& args) {
 class CliTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Named per process too: checkouts testing at once must not share a folder.
         dir = std::filesystem::temp_directory_path() /
-              ("mz_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("mz_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+               "_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = (dir / "store.db").string();
