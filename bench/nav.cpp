@@ -11,6 +11,7 @@
 //   taskset -c 2 bench_nav --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
+#include <recastnavigation/DetourCommon.h>
 #include <recastnavigation/DetourCrowd.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshBuilder.h>
@@ -259,6 +260,10 @@ void BM_CrowdFrame24(benchmark::State& state) {
     OurArena arena(true);
     for (int i = 0; i < kWarmFrames; ++i) arena.Frame();
     for (auto _ : state) arena.Frame();
+    // Shown beside the twin's: both crowds are walking, not standing.
+    float speed = 0;
+    for (auto* a : arena.agents) speed += glm::length(a->Velocity());
+    state.counters["mean_speed"] = speed / kAgents;
 }
 BENCHMARK(BM_CrowdFrame24)->Unit(benchmark::kMicrosecond);
 
@@ -266,6 +271,9 @@ void BM_CrowdFrame24_BareDetourCrowd(benchmark::State& state) {
     BareCrowd bare;
     for (int i = 0; i < kWarmFrames; ++i) bare.Frame();
     for (auto _ : state) bare.Frame();
+    float speed = 0;
+    for (int i = 0; i < kAgents; ++i) speed += dtVlen(bare.crowd->getAgent(i)->vel);
+    state.counters["mean_speed"] = speed / kAgents;
 }
 BENCHMARK(BM_CrowdFrame24_BareDetourCrowd)->Unit(benchmark::kMicrosecond);
 

@@ -135,6 +135,23 @@ TEST_P(NavStopTest, WalksAroundTheWallAndStopsWithinItsStoppingDistance) {
     }
 }
 
+TEST_F(NavTest, FollowsADestinationThatMovesEveryFrameAndStopsShortOfIt) {
+    Arena();
+    auto& agent = Agent("Fighter", {-2, 0, -8});
+    agent.stoppingDistance = 1;
+    glm::vec3 enemy{-6, 0, 3};
+    // The enemy walks along behind the wall, then stands; the fighter chases it round the wall.
+    const bool caught = harness.FramesUntil([&] {
+        if (enemy.x < 6) enemy.x += 2.0f / 60;
+        agent.SetDestination(enemy);
+        EXPECT_FALSE(InWall(At(agent), 0.3f)) << At(agent).x << ", " << At(agent).z;
+        return enemy.x >= 6 && glm::length(agent.Velocity()) < 0.01f;
+    }, 1200);
+    ASSERT_TRUE(caught);
+    EXPECT_LE(Flat(At(agent), enemy), 1.1f);
+    EXPECT_GE(Flat(At(agent), enemy), 0.7f);
+}
+
 TEST_F(NavTest, StoppedAgentStandsKeepingItsPathAndWalksOnWhenStarted) {
     Arena(false);
     auto& agent = Agent("Fighter", {0, 0, -10});

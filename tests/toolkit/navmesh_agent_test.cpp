@@ -51,6 +51,8 @@ TEST_F(NavmeshAgentTest, SetDestinationStartsTheAgentOnlyWhenAsked) {
     harness.Seconds(1);
     EXPECT_EQ(At(), glm::vec3(0, 0, -10));
     EXPECT_EQ(control->GetSpeed(), 0.0f);
+    EXPECT_TRUE(agent->HasPath()) << "worked out while it stands";
+    EXPECT_FALSE(agent->PathPending());
 
     control->SetDestination({0, 0, 10}, true);
     EXPECT_FALSE(agent->isStopped);

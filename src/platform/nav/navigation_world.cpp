@@ -225,7 +225,14 @@ struct NavigationWorld::Impl {
         if (!mesh->NearestAnywhere(wanted, target, &ref)) return false;
         a._destination = target;
         a._hasDestination = true;
-        if (s.sent && glm::all(glm::lessThan(glm::abs(target - s.target), glm::vec3(kSameTarget)))) return true;
+        if ((s.sent || s.arrived) && glm::all(glm::lessThan(glm::abs(target - s.target), glm::vec3(kSameTarget))))
+            return true;
+        // Arrived, and the destination moved but is still within reach: it stays where it is.
+        if (s.arrived && glm::distance(a._nextPosition, target) <= std::max(a.stoppingDistance, kArriveDistance)) {
+            s.target = target;
+            s.targetRef = ref;
+            return true;
+        }
         s.arrived = false;
         if (s.sent && s.crowdIndex >= 0 && glm::distance(target, s.target) < kSlideTarget) {
             dtCrowdAgent* ag = crowd->getEditableAgent(s.crowdIndex);
@@ -290,18 +297,19 @@ struct NavigationWorld::Impl {
                 ag = crowd->getAgent(s.crowdIndex);
             }
         }
-        const bool wantMove = a._hasDestination && !a.isStopped && !s.arrived;
-        if (!wantMove && (s.sent || ag->targetState != DT_CROWDAGENT_TARGET_NONE)) {
+        // A stopped agent keeps its path (worked out as usual) and is held by a top speed of 0.
+        const bool wantTarget = a._hasDestination && !s.arrived;
+        if (!wantTarget && (s.sent || ag->targetState != DT_CROWDAGENT_TARGET_NONE)) {
             crowd->resetMoveTarget(s.crowdIndex);
             s.sent = false;
         }
-        if (wantMove && !s.sent) {
+        if (wantTarget && !s.sent) {
             crowd->requestMoveTarget(s.crowdIndex, s.targetRef, &s.target.x);
             s.sent = true;
             a._pathPending = true;
         }
         // Brake so as to stand still at the stopping distance.
-        float maxSpeed = a.speed;
+        float maxSpeed = a.isStopped ? 0.0f : a.speed;
         if (s.sent && a._hasPath) {
             const float left = std::max(0.0f, a._remainingDistance - std::max(a.stoppingDistance, 0.0f));
             maxSpeed = std::min(maxSpeed, std::sqrt(2 * std::max(a.acceleration, 0.0f) * left) + 0.05f);
