@@ -1,5 +1,6 @@
 #include "mzfootball/game_run.h"
 
+#include <chrono>
 #include <memory>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "platform/core/trace.h"
 #include "platform/device/network.h"
 #include "platform/net/leaderboard_client.h"
+#include "platform/net/web_client.h"
 #include "platform/random/random.h"
 #include "platform/render/render_system.h"
 #include "platform/render/test_scene.h"
@@ -109,6 +111,8 @@ int RunGame(const Options& o) {
     }
 
     eng.Run(o.seconds);
+    // Requests still on their way (the last won level's upload) get a moment to arrive.
+    if (auto* web = eng.FindSystem<engine::WebClient>()) web->Drain(std::chrono::seconds(3));
     if (bot) eng.RemoveInputSource(bot.get());
     engine::Trace::Close();
     if (bot && o.levels > 0 && bot->FinishedLevels() < o.levels) {

@@ -253,6 +253,23 @@ TEST(WebClient, CancelledOrOutlivedRequestsNeverComplete) {
     EXPECT_EQ(completions, 0);
 }
 
+TEST(WebClient, DrainingAtTheEndOfARunWaitsForChainedRequestsUpToItsLimit) {
+    TestWebServer server;
+    server.Handle([](const TestWebServer::Seen& s) {
+        return TestWebServer::Reply{200, "ok", "text/plain", s.path == "/stuck" ? 5000ms : 50ms};
+    });
+    WebClient web;
+    bool second = false;
+    web.Get(server.Url() + "/first", [&](const WebResponse&) {
+        web.Get(server.Url() + "/second", [&](const WebResponse& r) { second = r.Ok(); });
+    });
+    EXPECT_TRUE(web.Drain(10s));
+    EXPECT_TRUE(second);
+    web.Get(server.Url() + "/stuck", [](const WebResponse&) {});
+    EXPECT_FALSE(web.Drain(200ms));
+    EXPECT_EQ(web.Pending(), 1u);
+}
+
 TEST(WebClient, TheEngineRunsCompletionsInItsFrames) {
     TestWebServer server;
     Engine engine;

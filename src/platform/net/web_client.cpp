@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/core/log.h"
 
@@ -326,6 +327,16 @@ void WebClient::Poll() {
             Log::Error("unknown exception (in the completion of a web request)");
         }
     }
+}
+
+bool WebClient::Drain(std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    Poll();
+    while (Pending() > 0 && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        Poll();
+    }
+    return Pending() == 0;
 }
 
 std::string WebClient::UrlEncode(std::string_view text) {

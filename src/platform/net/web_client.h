@@ -108,6 +108,9 @@ class WebClient : public EngineSystem {
 
     // Moves transfers along and runs the completions of finished requests. Never waits.
     void Poll();
+    // At the end of a run, outside any frame: polls until every request (and any request their
+    // completions send) has completed, or until `limit` has passed; false when some were left.
+    bool Drain(std::chrono::milliseconds limit);
     // Requests not yet completed (queued and on the wire).
     std::size_t Pending() const;
     std::size_t InFlight() const;
