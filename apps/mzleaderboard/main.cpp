@@ -154,6 +154,9 @@ int main(int argc, char** argv) {
                       "the last moments")
         ->check(CLI::IsMember({"full", "normal"}))
         ->capture_default_str();
+    serve->add_option("--trusted-proxy", http.trustedProxies,
+                      "Address of a load balancer or proxy whose X-Forwarded-For names the "
+                      "client (repeatable)");
     serve->add_option("--request-timeout", http.requestTimeoutSeconds,
                       "Seconds a client may take to send each part of a request")
         ->check(CLI::Range(1, 300))

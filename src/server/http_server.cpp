@@ -30,6 +30,22 @@ struct HttpServer::Impl {
     std::atomic<bool> stopRequested{false};
     std::atomic<bool> running{false};
 
+    // The client's address: the peer, or the address a trusted proxy says it forwarded for (the
+    // last one in the header, the one that proxy added).
+    std::string ClientAddress(const httplib::Request& req) const {
+        const auto& proxies = options.trustedProxies;
+        if (std::find(proxies.begin(), proxies.end(), req.remote_addr) == proxies.end() ||
+            !req.has_header("X-Forwarded-For"))
+            return req.remote_addr;
+        std::string forwarded = req.get_header_value("X-Forwarded-For");
+        std::string_view last = forwarded;
+        if (auto comma = last.rfind(','); comma != std::string_view::npos)
+            last = last.substr(comma + 1);
+        while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+        while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+        return last.empty() ? req.remote_addr : std::string(last);
+    }
+
     static void Answer(httplib::Response& res, const Reply& reply) {
         res.status = reply.status;
         res.set_header("Cache-Control", "no-store");
@@ -38,7 +54,7 @@ struct HttpServer::Impl {
 
     void Route(httplib::Server& s) {
         s.Get("/authorize", [this](const httplib::Request& req, httplib::Response& res) {
-            Answer(res, service.Authorize(req.remote_addr));
+            Answer(res, service.Authorize(ClientAddress(req)));
         });
         s.Get("/get", [this](const httplib::Request& req, httplib::Response& res) {
             // The raw query, decoded by the service: repeated or broken fields are refused there.
@@ -46,11 +62,11 @@ struct HttpServer::Impl {
             auto mark = target.find('?');
             std::string_view query =
                 mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1);
-            Answer(res, service.Fetch(query, req.remote_addr));
+            Answer(res, service.Fetch(query, ClientAddress(req)));
         });
         s.Post("/entry/upload", [this](const httplib::Request& req, httplib::Response& res) {
             Answer(res, service.Upload(req.get_header_value("Content-Type"), req.body,
-                                       req.remote_addr));
+                                       ClientAddress(req)));
         });
         s.set_exception_handler(
             [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {

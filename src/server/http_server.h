@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "server/leaderboard_service.h"
 
@@ -18,6 +19,9 @@ struct HttpOptions {
     // is dropped; also how long an idle kept-alive connection is held.
     int requestTimeoutSeconds = 5;
     std::size_t maxBodyBytes = 8192;
+    // Peers (a load balancer, a reverse proxy) whose X-Forwarded-For names the client: the limits
+    // per address then count the client, not the proxy. Anyone else's header is ignored.
+    std::vector<std::string> trustedProxies;
 };
 
 // True for 127.0.0.0/8, ::1 and "localhost".

@@ -105,5 +105,39 @@ TEST(LeaderboardCommandLine, SlowClientsAreCutOff) {
     close(fd);
 }
 
+// Behind a trusted proxy each forwarded client has its own limit; from anyone else the header
+// changes nothing.
+TEST(LeaderboardCommandLine, AddressLimitsCountForwardedClientsOnlyFromTrustedProxies) {
+    for (bool trusted : {true, false}) {
+        TempDir dir;
+        const std::string db = (dir.Path() / "b.db").string();
+        CommandResult created = RunLeaderboard({"board", "create", "Main", "--db", db});
+        ASSERT_EQ(created.exitCode, 0);
+        const std::string key = created.out.substr(0, 32);
+        std::vector<std::string> args{"--db", db, "--rate", "1"};  // an address: bursts of 20
+        if (trusted) args.insert(args.end(), {"--trusted-proxy", "127.0.0.1"});
+        ServerProcess server(args);
+        ASSERT_TRUE(server.Ready());
+        httplib::Client client("127.0.0.1", server.Port());
+        int refused = 0;
+        for (int i = 0; i < 30; ++i) {
+            httplib::Headers from{{"X-Forwarded-For", "203.0.113.9, 198.51.100." + std::to_string(i)}};
+            auto guid = client.Get("/authorize", from);
+            ASSERT_TRUE(guid);
+            if (guid->status == 429) {
+                ++refused;
+                continue;
+            }
+            auto res = client.Post("/entry/upload", from,
+                                   "publicKey=" + key + "&username=P" + std::to_string(i) +
+                                       "&score=1&extra=&userGuid=" + guid->body,
+                                   "application/x-www-form-urlencoded");
+            ASSERT_TRUE(res);
+            if (res->status == 429) ++refused;
+        }
+        EXPECT_EQ(refused > 0, !trusted) << (trusted ? "trusted proxy" : "untrusted peer");
+    }
+}
+
 }  // namespace
 }  // namespace mz::server::testing
