@@ -1,17 +1,24 @@
 // The bot plays several levels headless; `mzfootball stats` then counts, per level, what the bot's
 // result lines say happened, as a table and as JSON.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
+
+#include "platform/analytics/analytics_log.h"
 
 namespace {
 
@@ -111,6 +118,57 @@ TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
             fromTable[level] = c;
     }
     EXPECT_EQ(fromTable, expected) << table;
+    fs::remove_all(dir);
+}
+
+TEST(AnalyticsStatsTest, AKilledRunLosesAtMostTheLineBeingWritten) {
+    const fs::path dir = fs::temp_directory_path() / ("mz_analytics_kill_" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path log = dir / "analytics.jsonl";
+    const std::string store = (dir / "store.db").string();
+
+    const pid_t game = fork();
+    ASSERT_GE(game, 0);
+    if (game == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execl(MZ_EXE, MZ_EXE, "--headless", "--autoplay", "--levels", "40", "--seconds", "6000", "--store",
+                store.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Kill it as soon as a few reports are in, in the middle of whatever it is doing.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto logged = [&] {
+        std::error_code ec;
+        const auto size = fs::file_size(log, ec);
+        return !ec && size >= 600;
+    };
+    while (std::chrono::steady_clock::now() < until && !logged())
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    ::kill(game, SIGKILL);
+    int raw = 0;
+    ::waitpid(game, &raw, 0);
+
+    // Every line the killed run left is whole but perhaps the last, and none is missing before it.
+    const auto read = engine::ReadAnalyticsLog(dir);
+    ASSERT_FALSE(read.records.empty());
+    EXPECT_LE(read.skippedLines, 1);
+    for (std::size_t i = 0; i < read.records.size(); ++i) EXPECT_EQ(read.records[i].seq, i + 1);
+
+    // The next run goes on in the same log; stats count both runs.
+    int status = -1;
+    RunExe("--headless --autoplay --levels 1 --seconds 600 --store " + store, status);
+    ASSERT_EQ(status, 0);
+    const auto j = nlohmann::json::parse(RunExe("stats --json --store " + store, status));
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(j["runs"], 2);
+    EXPECT_EQ(j["skipped_lines"], read.skippedLines);
+    // The second run's lines stand apart from the torn one: level start, play start, perhaps an outcome.
+    const auto after = engine::ReadAnalyticsLog(dir);
+    EXPECT_EQ(j["reports"], after.records.size());
+    EXPECT_GE(after.records.size(), read.records.size() + 2);
     fs::remove_all(dir);
 }
 

@@ -19,9 +19,12 @@ namespace {
 constexpr std::size_t kMaxUnwritten = 256 * 1024;
 // A log that cannot be written is tried again after this pause.
 constexpr auto kRetryPause = std::chrono::seconds(2);
-// The writer looks for new lines this often: well within a frame at the game's 300 frames a second,
-// so a line is on disk before the next report, and the report itself never wakes a thread.
+// The writer looks for new lines this often while reports come (well within a frame at the game's
+// 300 frames a second), and less often after a quiet second; reports come seconds apart, so a line
+// is on disk long before the next one, and the report itself never wakes a thread.
 constexpr auto kPollInterval = std::chrono::milliseconds(2);
+constexpr auto kQuietPollInterval = std::chrono::milliseconds(20);
+constexpr auto kQuietAfter = std::chrono::seconds(1);
 // Flush waits no longer than this.
 constexpr auto kFlushWait = std::chrono::seconds(2);
 
@@ -66,11 +69,16 @@ struct Analytics::Writer {
     void Loop() {
         std::string batch;  // taken from `incoming`, not yet written; the thread's own
         bool failing = false;
+        auto lastLine = std::chrono::steady_clock::now();
         std::unique_lock lock(mutex);
         for (;;) {
-            wake.wait_for(lock, failing ? std::chrono::milliseconds(kRetryPause) : kPollInterval,
-                          [this] { return stop || flushNow; });
+            const auto now = std::chrono::steady_clock::now();
+            const std::chrono::milliseconds pause = failing                      ? kRetryPause
+                                                    : now - lastLine < kQuietAfter ? kPollInterval
+                                                                                   : kQuietPollInterval;
+            wake.wait_for(lock, pause, [this] { return stop || flushNow; });
             flushNow = false;
+            if (!incoming.empty()) lastLine = std::chrono::steady_clock::now();
             batch += incoming;
             incoming.clear();
             if (batch.empty()) {
