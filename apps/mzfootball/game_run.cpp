@@ -46,6 +46,13 @@ std::filesystem::path AnalyticsFolder(const Options& o) {
 // A screenshot run renders offscreen on the virtual clock, so the picture is the same every time.
 bool Screenshot(const Options& o) { return !o.screenshotPath.empty(); }
 
+// False, with a line saying so, when the trace asked for is incomplete.
+bool CloseTrace(const Options& o) {
+    if (engine::Trace::Close()) return true;
+    std::fprintf(stderr, "mzfootball: could not write the trace %s\n", o.tracePath.c_str());
+    return false;
+}
+
 }  // namespace
 
 int RunGame(const Options& o) {
@@ -102,19 +109,19 @@ int RunGame(const Options& o) {
         eng.Run(o.screenshotAt > 0 ? o.screenshotAt : eng.Config().virtualFrameTime);
         const bool saved = eng.GetSystem<engine::RenderSystem>().SaveScreenshot(o.screenshotPath);
         if (bot) eng.RemoveInputSource(bot.get());
-        engine::Trace::Close();
+        const bool traced = CloseTrace(o);
         if (!saved) {
             std::fprintf(stderr, "mzfootball: could not write the screenshot %s\n", o.screenshotPath.c_str());
             return 1;
         }
-        return 0;
+        return traced ? 0 : 1;
     }
 
     eng.Run(o.seconds);
     // Requests still on their way (the last won level's upload) get a moment to arrive.
     if (auto* web = eng.FindSystem<engine::WebClient>()) web->Drain(std::chrono::seconds(3));
     if (bot) eng.RemoveInputSource(bot.get());
-    engine::Trace::Close();
+    if (!CloseTrace(o)) return 1;
     if (bot && o.levels > 0 && bot->FinishedLevels() < o.levels) {
         std::fprintf(stderr, "mzfootball: the bot finished %d of %d levels before the run ended\n",
                      bot->FinishedLevels(), o.levels);

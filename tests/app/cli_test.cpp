@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <vector>
 
 #include "platform/store/store.h"
 
@@ -135,6 +137,34 @@ TEST_F(CliTest, ProgressCommandsFailWhereTheyCannotWork) {
     const Result r = RunExe("progress show --json --store " + store);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find(R"("MzLevel":5,"MzLevelNumber":1,"MzPoints":40)"), std::string::npos) << r.out;
+}
+
+// A trace or screenshot that could not be written fails the run; the screenshot replaces only a
+// regular file.
+TEST_F(CliTest, FailedWritesFailTheRun) {
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string folder = (dir / "folder").string();
+    std::filesystem::create_directories(folder);
+    std::vector<std::string> standing = {fifo, folder};
+    // A device node of our own (a null device), where the system lets us make one.
+    const std::string device = (dir / "device").string();
+    if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) standing.push_back(device);
+
+    std::vector<std::string> runs = {"--headless --fresh --seconds 1 --trace /dev/full"};
+    for (const std::string& path : standing) runs.push_back("--fresh --screenshot-at 0.1 --screenshot " + path);
+    for (const std::string& args : runs) {
+        const Result r = RunExe(args);
+        EXPECT_EQ(r.status, 1) << args << ": " << r.out;
+        EXPECT_NE(r.out.find("mzfootball: could not write"), std::string::npos) << args << ": " << r.out;
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    if (standing.size() == 3) {
+        EXPECT_TRUE(std::filesystem::is_character_file(device));
+    }
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {})), standing.size())
+        << "a temporary file is left behind";
 }
 
 }  // namespace

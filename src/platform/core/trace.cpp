@@ -1,6 +1,7 @@
 #include "platform/core/trace.h"
 
 #include <cstdio>
+#include <string>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -12,6 +13,15 @@ std::FILE*& File() {
     static std::FILE* file = nullptr;
     return file;
 }
+// Whether a line of the open trace could not be written (a full disk, a closed pipe).
+bool& Failed() {
+    static bool failed = false;
+    return failed;
+}
+std::string& TracePath() {
+    static std::string path;
+    return path;
+}
 }  // namespace
 
 bool Trace::Open(const std::string& path) {
@@ -21,14 +31,21 @@ bool Trace::Open(const std::string& path) {
         Log::Error("Cannot open the trace file \"{}\"", path);
         return false;
     }
+    Failed() = false;
+    TracePath() = path;
     _enabled = true;
     return true;
 }
 
-void Trace::Close() {
-    if (File()) std::fclose(File());
+bool Trace::Close() {
+    if (!File()) return true;
+    const bool closed = std::fclose(File()) == 0;
+    if (!closed && !Failed()) Log::Error("Cannot finish the trace file \"{}\"", TracePath());
+    const bool ok = closed && !Failed();
     File() = nullptr;
+    Failed() = false;
     _enabled = false;
+    return ok;
 }
 
 void Trace::Write(std::string_view type, const nlohmann::ordered_json& fields) {
@@ -42,9 +59,12 @@ void Trace::Write(std::string_view type, const nlohmann::ordered_json& fields) {
     line["type"] = type;
     line["fields"] = fields;
     const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    std::fputs(text.c_str(), File());
-    std::fputc('\n', File());
-    std::fflush(File());
+    if (Failed()) return;
+    if (std::fputs(text.c_str(), File()) < 0 || std::fputc('\n', File()) == EOF || std::fflush(File()) != 0) {
+        // One line says so; the run goes on, and Close reports the trace as failed.
+        Failed() = true;
+        Log::Error("Cannot write to the trace file \"{}\"; the trace stops here", TracePath());
+    }
 }
 
 }  // namespace engine

@@ -13,7 +13,8 @@ class Trace {
 public:
     static bool Enabled() { return _enabled; }
     static bool Open(const std::string& path);
-    static void Close();
+    // False when a line could not be written or the file could not be finished (logged).
+    static bool Close();
     static void Write(std::string_view type, const nlohmann::ordered_json& fields);
 
 private:
