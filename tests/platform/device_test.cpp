@@ -178,6 +178,14 @@ TEST_F(HapticsTest, PlaysAreRecordedAndOnlyNotedInDevelopmentWithoutAController)
     EXPECT_EQ(haptics.Plays().size(), 3u);
 }
 
+TEST_F(HapticsTest, TheRecordOfPlaysStaysBounded) {
+    for (std::size_t i = 0; i < 10 * Haptics::kKeptPlays; ++i) haptics.Play(HapticPreset::MediumImpact);
+    haptics.Play(HapticPreset::RigidImpact);
+    EXPECT_GE(haptics.Plays().size(), Haptics::kKeptPlays);
+    EXPECT_LE(haptics.Plays().size(), 2 * Haptics::kKeptPlays);
+    EXPECT_EQ(haptics.Plays().back().preset, HapticPreset::RigidImpact);
+}
+
 TEST(HapticsWindowedTest, WithoutAControllerAPlayIsOnlyADevelopmentLine) {
     const bool development = Log::Development();
     Log::SetDevelopment(true);

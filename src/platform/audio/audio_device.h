@@ -1,6 +1,6 @@
 #pragma once
 // Where voices end up: the sound card through SDL_mixer, or the null device that plays silently and
-// records every play. The Audio system owns one of them.
+// records the latest plays. The Audio system owns one of them.
 
 #include <glm/glm.hpp>
 
@@ -53,7 +53,7 @@ class AudioDevice {
     virtual void Advance(double /*seconds*/) {}
 };
 
-// Plays nothing and keeps what would have played. A voice lasts as long as its clip in unscaled
+// Plays nothing and keeps what would have played lately. A voice lasts as long as its clip in unscaled
 // engine time, so "is it still playing" answers as it would on a sound card; loops last until
 // stopped.
 class NullAudioDevice : public AudioDevice {
@@ -66,7 +66,9 @@ class NullAudioDevice : public AudioDevice {
     void StopAll() override { _voices.clear(); }
     void Advance(double seconds) override;
 
+    // The latest plays, oldest first: the last kKeptPlays to twice that, so a long run stays bounded.
     const std::vector<PlayRecord>& Plays() const { return _plays; }
+    static constexpr std::size_t kKeptPlays = 1024;
     void ClearPlays() { _plays.clear(); }
     // The gain a playing voice has now (negative when it is not playing).
     float GainOf(VoiceId voice) const;

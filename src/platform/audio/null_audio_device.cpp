@@ -8,6 +8,8 @@ VoiceId NullAudioDevice::Start(const VoiceRequest& request) {
     if (!request.clip) return 0;
     const VoiceId id = ++_next;
     _voices.push_back({id, request.clip->Length(), request.loop, request.gain});
+    // Dropping the older half at once keeps the cost of a play constant.
+    if (_plays.size() >= 2 * kKeptPlays) _plays.erase(_plays.begin(), _plays.begin() + kKeptPlays);
     _plays.push_back({request.clip->Name(), request.position, request.spatial, request.volume,
                       request.gain, request.loop, request.group, frame});
     return id;

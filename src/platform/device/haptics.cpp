@@ -82,6 +82,7 @@ void Haptics::Play(HapticPreset preset) {
     } else {
         Log::Dev("Haptics {}: no controller", HapticPresetName(preset));
     }
+    if (_plays.size() >= 2 * kKeptPlays) _plays.erase(_plays.begin(), _plays.begin() + kKeptPlays);
     _plays.push_back({preset, rumbled, frame});
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Short vibration patterns for impacts. On a desktop they play as a game controller's rumble when
-// one is connected; without one they are only noted in a development line. Every play is recorded
-// so tests and traces can see it.
+// one is connected; without one they are only noted in a development line. The latest plays are
+// recorded so tests and traces can see them.
 
 #include <cstdint>
 #include <string_view>
@@ -40,7 +40,9 @@ class Haptics : public EngineSystem {
     void Play(HapticPreset preset);
 
     bool HasController() const { return _controller != nullptr; }
+    // The latest plays, oldest first: the last kKeptPlays to twice that, so a long run stays bounded.
     const std::vector<PlayRecord>& Plays() const { return _plays; }
+    static constexpr std::size_t kKeptPlays = 1024;
     void ClearPlays() { _plays.clear(); }
 
   private:
