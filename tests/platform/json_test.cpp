@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -147,6 +149,45 @@ TEST(JsonTest, MissingUnknownAndIllTypedMembersKeepTheirDefaults) {
     EXPECT_EQ(board.items[2].id.id, 3);
     ASSERT_TRUE(FromJsonText(R"({"items":"none"})", board));
     EXPECT_TRUE(board.items.empty());
+}
+
+// Enumerations without a fixed underlying type hold only their members' bit range: other values
+// are refused (casting them would be undefined), as are numbers past a float's range.
+enum Side { Home, Away, Neutral };
+constexpr auto MzEnumMembers(Side) { return std::array<std::string_view, 3>{"Home", "Away", "Neutral"}; }
+enum Wide : long long { Small, Large = 1LL << 40 };
+
+struct Fixture {
+    Side side = Neutral;
+    Wide wide = Small;
+    float weight = 1.0f;
+};
+MZ_JSON_RECORD(Fixture, side, wide, weight)
+
+TEST(JsonTest, ValuesOutOfTheirTypesRangeKeepTheDefault) {
+    static_assert(engine::json_detail::FixedEnum<Sex> && engine::json_detail::FixedEnum<Wide>);
+    static_assert(!engine::json_detail::FixedEnum<Side>);
+    struct Case {
+        const char* text;
+        Side side;
+        Wide wide;
+        float weight;
+    };
+    const Case cases[] = {
+        {R"({"side":1,"wide":1099511627776,"weight":2.5})", Away, Large, 2.5f},
+        {R"({"side":0,"weight":-3.4e38})", Home, Small, -3.4e38f},
+        {R"({"side":3,"weight":1e39})", Neutral, Small, 1.0f},
+        {R"({"side":-1,"weight":-1e300})", Neutral, Small, 1.0f},
+        {R"({"side":4294967297,"wide":1e3})", Neutral, Small, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        Fixture fixture;
+        ASSERT_TRUE(FromJsonText(c.text, fixture));
+        EXPECT_EQ(fixture.side, c.side);
+        EXPECT_EQ(fixture.wide, c.wide);
+        EXPECT_EQ(fixture.weight, c.weight);
+    }
 }
 
 TEST(JsonTest, MalformedTextOrAWrongTopLevelValueIsAnErrorAndLeavesTheRecordAlone) {

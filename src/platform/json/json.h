@@ -1,8 +1,8 @@
 #pragma once
 // JSON for the game's plain records: members written in declaration order, compact, enumerations
-// as integers. Reading is forgiving per member: unknown members are ignored, and a missing member
-// or one of the wrong JSON type keeps the record's default. Malformed text is a reported failure,
-// never an exception that reaches game code.
+// as integers. Reading is forgiving per member: unknown members are ignored, and a missing member,
+// one of the wrong JSON type or one out of its type's range keeps the record's default. Malformed
+// text is a reported failure, never an exception that reaches game code.
 //
 //   struct TileId { int id = 0; };
 //   MZ_JSON_RECORD(TileId, id)
@@ -72,6 +72,16 @@ concept Record = requires(const Json& j, T& v) {
     { MzJsonRead(j, v) } -> std::same_as<bool>;
 };
 
+// An enumeration with a fixed underlying type (every scoped one) holds any value of that type;
+// only such an enumeration can be initialised from its underlying type by braces.
+template <class T>
+concept FixedEnum = std::is_enum_v<T> && requires(std::underlying_type_t<T> v) { T{v}; };
+
+// An enumeration naming its members 0, 1, 2, ... (MzEnumMembers, found by argument-dependent
+// lookup).
+template <class T>
+concept NamedEnum = std::is_enum_v<T> && requires(T e) { MzEnumMembers(e).size(); };
+
 template <class T>
 bool ReadInteger(const Json& j, T& out) {
     if (j.is_number_unsigned()) {
@@ -108,16 +118,33 @@ bool ReadValue(const Json& j, T& out) {
         if (!j.is_boolean()) return false;
         out = j.get<bool>();
         return true;
-    } else if constexpr (std::is_enum_v<T>) {
+    } else if constexpr (FixedEnum<T>) {
         std::underlying_type_t<T> raw{};
         if (!ReadInteger(j, raw)) return false;
         out = static_cast<T>(raw);
         return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        // Without a fixed underlying type an enumeration holds only the values of its members'
+        // bit range; casting anything else to it is undefined. Its members 0 .. N-1 are safe.
+        static_assert(NamedEnum<T>,
+                      "an enumeration read from JSON needs a fixed underlying type or MzEnumMembers");
+        if constexpr (NamedEnum<T>) {
+            long long raw = -1;
+            if (!ReadInteger(j, raw) || raw < 0 || raw >= static_cast<long long>(MzEnumMembers(T{}).size()))
+                return false;
+            out = static_cast<T>(raw);
+            return true;
+        }
     } else if constexpr (std::is_integral_v<T>) {
         return ReadInteger(j, out);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (!j.is_number()) return false;
-        out = j.get<T>();
+        // A finite number past the type's range cannot be converted (undefined for a float).
+        const double v = j.get<double>();
+        if (v > static_cast<double>(std::numeric_limits<T>::max()) ||
+            v < static_cast<double>(std::numeric_limits<T>::lowest()))
+            return false;
+        out = static_cast<T>(v);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (!j.is_string()) return false;
