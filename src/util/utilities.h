@@ -45,7 +45,7 @@ class MzUtilities {
 
     // a + b held at the ends of the 32-bit range: counters and balances stop there instead of
     // wrapping to the other end.
-    static constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+    static constexpr std::int32_t SaturatingAdd(std::int32_t a, std::int64_t b) {
         const std::int64_t sum = std::int64_t{a} + b;
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
     }

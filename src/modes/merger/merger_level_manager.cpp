@@ -1,10 +1,12 @@
 #include "modes/merger/merger_level_manager.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
 #include "flow/constants.h"
 #include "flow/game_manager.h"
+#include "util/utilities.h"
 #include "framework/events/click_to_hold_event.h"
 #include "framework/events/merger_buttons_handler_event.h"
 #include "framework/events/merger_spawn_points_event.h"
@@ -71,7 +73,7 @@ void MzMergerLevelManager::LevelProgress() {
 }
 
 void MzMergerLevelManager::OnLevelComplete() {
-    MzGameManager::SetPoints(MzGameManager::Points() + PointsOnLevelCompletion);
+    MzGameManager::SetPoints(MzUtilities::SaturatingAdd(MzGameManager::Points(), PointsOnLevelCompletion));
 }
 
 void MzMergerLevelManager::OnLevelFailed() {}
@@ -81,7 +83,8 @@ void MzMergerLevelManager::OnMzEvent(MzUIButtonEvent e) {
     MzUIButton* button = e.ButtonType.Get();
     if (dynamic_cast<MzMoSpawnButton*>(button)) {
         TilesBaseEvent::Trigger(baseId, TilesBaseEventTypes::SpawnBaseObject);
-        MzGameManager::SetPoints(MzGameManager::Points() - RequiredPointsToSpawn());
+        MzGameManager::SetPoints(
+            MzUtilities::SaturatingAdd(MzGameManager::Points(), -std::int64_t{RequiredPointsToSpawn()}));
         MzMergerButtonsHandlerEvent::CheckSpawnButton();
     } else if (dynamic_cast<MzFightButton*>(button)) {
         MzClickToHoldEvent::EnableClickToHold(false);
