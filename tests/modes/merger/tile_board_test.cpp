@@ -9,11 +9,13 @@
 #include "modes/merger/merge_fixture.h"
 #include "modes/merger/mergeable_object.h"
 #include "modes/merger/merger_data_so.h"
+#include "modes/merger/previous_tile.h"
 #include "modes/merger/savable_data_base.h"
 #include "modes/merger/tile.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "support/engine_fixture.h"
+#include "toolkit/navigation/navmesh_agent_base.h"
 
 namespace {
 
@@ -169,6 +171,29 @@ TEST(MergerDataSo, LooksUpTemplatesByLevelAndRejectsGapsAndDuplicates) {
     MzMergerDataSo twice;
     twice.mergerData = {{1, {}}, {1, {}}};
     EXPECT_THROW(twice.InitData(), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TileBoardTest, PreviousTileLinksAnswerOnlyTheirOwnTileId) {
+    Build(2);
+    auto& first = tiles[0]->GetGameObject().AddComponent<MzPreviousTile>();
+    auto& second = tiles[1]->GetGameObject().AddComponent<MzPreviousTile>();
+    MzPreviousTileEvent::SetPreviousTile(TileId(1), &first);
+    EXPECT_EQ(second.PreviousTile(), &first);
+    EXPECT_TRUE(second.HasPreviousTile());
+    EXPECT_FALSE(first.HasPreviousTile()) << "addressed to tile 1 only";
+    MzPreviousTileEvent::PauseAgent(TileId(0));
+    EXPECT_TRUE(first.AgentPaused());
+    EXPECT_FALSE(second.AgentPaused());
+    MzPreviousTileEvent::UnpauseAgent(TileId(0));
+    EXPECT_FALSE(first.AgentPaused());
+
+    engine::Destroy(first.GetGameObject());
+    harness.Frames(1);
+    EXPECT_FALSE(second.HasPreviousTile()) << "a destroyed link reads as none";
 }
 
 }  // namespace
