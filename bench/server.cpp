@@ -137,7 +137,11 @@ void Upload(benchmark::State& state, bool postgres, SqliteStore::Sync sync) {
 
 void FetchTop100(benchmark::State& state, bool postgres) {
     engine::Log::SetEnabled(false);
-    Board board(postgres, static_cast<int>(state.range(0)));
+    // Filled once per store and kept for every repetition: filling is the slow part.
+    static std::unique_ptr<Board> boards[2];
+    auto& kept = boards[postgres ? 1 : 0];
+    if (!kept) kept = std::make_unique<Board>(postgres, static_cast<int>(state.range(0)));
+    Board& board = *kept;
     const std::string query =
         "publicKey=" + board.key + "&userGuid=" + board.guid + "&isInAscendingOrder=false";
     for (auto _ : state) {
