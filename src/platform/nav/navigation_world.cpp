@@ -208,7 +208,9 @@ struct NavigationWorld::Impl {
         if (s.crowdIndex >= 0) return true;
         BuildPending();
         if (s.crowdIndex >= 0) return true;
-        const glm::vec3 at = s.agent->GetTransform().Position();
+        // An agent that does not move its object has a place of its own.
+        const NavMeshAgent& a = *s.agent;
+        const glm::vec3 at = a.updatePosition ? a.GetTransform().Position() : a._nextPosition;
         if (s.failedVersion == version && glm::all(glm::lessThan(glm::abs(at - s.failedAt), glm::vec3(kTeleport))))
             return false;
         if (!Join(s, at)) return false;
