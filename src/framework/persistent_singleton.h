@@ -19,7 +19,9 @@ class MzPersistentSingleton : public engine::Component {
   public:
     static T* Instance() {
         if (T* live = _instance.Get()) return live;
-        _instance = engine::FindFirstActive<T>();
+        // A manager placed in the scene counts before it has woken: one made up in its place would
+        // have default settings, and the scene's own would then destroy itself as a duplicate.
+        _instance = engine::Engine::Current().FindFirstActiveWokenOrNot<T>();
         if (!_instance) {
             engine::GameObject& object = engine::Engine::Current().ActiveScene().CreateObject(
                 "AutoCreated_" + MzTypeName<T>());

@@ -13,10 +13,11 @@
 template <class T>
 class MzSingleton : public engine::Component {
   public:
-    // The registered component; while the slot is empty, the first active T of the loaded scenes
-    // (searched again on every access), or none.
+    // The registered component; while the slot is empty, the first active T of the loaded scenes,
+    // woken or not (searched again on every access), or none.
     static T* Instance() {
-        if (!_instance && engine::Engine::HasCurrent()) _instance = engine::FindFirstActive<T>();
+        if (!_instance && engine::Engine::HasCurrent())
+            _instance = engine::Engine::Current().FindFirstActiveWokenOrNot<T>();
         return _instance.Get();
     }
     static void SetInstance(T* value) { _instance = value; }

@@ -52,6 +52,28 @@ class Neighbour : public engine::Component {
     void OnCreate() override { g_steps.push_back(label + " create"); }
 };
 
+// Asks for both managers from its creation or enable step, as a component placed before them does.
+class Asker : public engine::Component {
+  public:
+    bool inCreate = true;
+    LevelBoss* boss = nullptr;
+    Keeper* keeper = nullptr;
+
+  protected:
+    void OnCreate() override {
+        if (inCreate) Ask();
+    }
+    void OnEnable() override {
+        if (!inCreate) Ask();
+    }
+
+  private:
+    void Ask() {
+        boss = LevelBoss::Instance();
+        keeper = Keeper::Instance();
+    }
+};
+
 class SingletonTest : public ::testing::Test {
   protected:
     SingletonTest() { g_steps.clear(); }
@@ -150,4 +172,35 @@ TEST_F(SingletonTest, EveryObjectOfALoadingSceneWakesBesideAPersistentSingleton)
     EXPECT_EQ(g_steps, (std::vector<std::string>{"after create", "before create", "copy create",
                                                  "copy enable", "first create", "first enable",
                                                  "sibling create"}));
+}
+
+// A component that asks before the managers of its scene have woken gets those managers, never a
+// made-up one; inactive copies are not taken.
+TEST(SingletonEarlyTest, AnEarlyAskFindsTheScenesManagersBeforeTheyWake) {
+    for (const bool inCreate : {true, false}) {
+        SCOPED_TRACE(inCreate ? "asked on creation" : "asked on enable");
+        LevelBoss::SetInstance(nullptr);
+        Keeper::SetInstance(nullptr);
+        engine::Engine fresh;
+        fresh.RegisterScene("Level", [inCreate](engine::Scene& s) {
+            s.CreateObject("asker").AddComponent<Asker>().inCreate = inCreate;
+            auto& hidden = s.CreateObject("hidden");
+            hidden.SetActive(false);
+            hidden.AddComponent<LevelBoss>();
+            s.CreateObject("boss").AddComponent<LevelBoss>();
+            s.CreateObject("keeper").AddComponent<Keeper>().label = "configured";
+        });
+        fresh.LoadSceneNow("Level");
+        fresh.Step();
+        auto* asker = fresh.ActiveScene().Find("asker")->GetComponent<Asker>();
+        ASSERT_NE(asker->boss, nullptr);
+        EXPECT_EQ(asker->boss->GetGameObject().Name, "boss");
+        EXPECT_EQ(LevelBoss::Instance(), asker->boss);
+        ASSERT_NE(asker->keeper, nullptr);
+        EXPECT_EQ(asker->keeper->label, "configured");
+        EXPECT_EQ(Keeper::Instance(), asker->keeper) << "the configured manager is not destroyed";
+        EXPECT_EQ(asker->keeper->GetGameObject().GetScene(), &fresh.PersistentScene());
+        for (const auto& root : fresh.PersistentScene().Roots())
+            EXPECT_EQ(root->Name.find("AutoCreated_"), std::string::npos);
+    }
 }

@@ -162,6 +162,11 @@ public:
     T* FindFirstActive();
     template <class T>
     std::vector<T*> FindAllActive();
+    // The first enabled component of a type on an active object of the loaded scenes, woken or
+    // not: while a scene or a copied template wakes, the components further on in it already
+    // stand there, their creation and enable steps still to come.
+    template <class T>
+    T* FindFirstActiveWokenOrNot();
 
     // Runs a step of a component, logging whatever escapes it with the object and component named.
     template <class F>
@@ -207,6 +212,17 @@ private:
     bool _pendingSceneSet = false;
     std::vector<std::shared_ptr<AsyncLoad>> _asyncLoads;
     int _building = 0;
+    // Depth of wake-ups in progress (a scene switched in, an object activated, a build ended).
+    int _waking = 0;
+    struct Waking {
+        explicit Waking(int& depth) : _depth(depth) { ++_depth; }
+        ~Waking() { --_depth; }
+        Waking(const Waking&) = delete;
+        Waking& operator=(const Waking&) = delete;
+        int& _depth;
+    };
+    template <class T>
+    static T* FindEnabledIn(GameObject& go);
     std::vector<Ref<Component>> _buildQueue;
     Scene* _buildingScene = nullptr;
 
@@ -283,6 +299,30 @@ template <class T>
 T* Engine::FindFirstActive() {
     const auto& live = LiveOf<T>();
     return live.empty() ? nullptr : static_cast<T*>(live.front());
+}
+
+template <class T>
+T* Engine::FindEnabledIn(GameObject& go) {
+    if (!go.ActiveSelf()) return nullptr;
+    for (const auto& c : go.Components())
+        if (c->_enabled && !c->_destroyQueued)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    for (const auto& child : go.Children())
+        if (T* t = FindEnabledIn<T>(*child)) return t;
+    return nullptr;
+}
+
+template <class T>
+T* Engine::FindFirstActiveWokenOrNot() {
+    if (T* live = FindFirstActive<T>()) return live;
+    // Outside a wake-up or a build every enabled component on an active object is live already.
+    if (_waking == 0 && _building == 0) return nullptr;
+    for (Scene* scene : {_persistent.get(), _active.get()}) {
+        if (!scene || !scene->Loaded()) continue;
+        for (const auto& root : scene->Roots())
+            if (T* t = FindEnabledIn<T>(*root)) return t;
+    }
+    return nullptr;
 }
 
 template <class T>

@@ -24,6 +24,7 @@ void Engine::EndBuild() {
     _buildQueue.clear();
     for (auto& ref : queue)
         if (Component* c = ref.Get()) c->_pendingBuild = false;
+    Waking waking(_waking);
     for (auto& ref : queue) {
         Component* c = ref.Get();
         if (!c) continue;
@@ -52,6 +53,7 @@ void Engine::CreateAndEnable(Component& c) {
 
 void Engine::AwakenTree(GameObject& go) {
     if (!go.ActiveInHierarchy()) return;
+    Waking waking(_waking);
     Ref<GameObject> self(go);
     // Index loop: steps may add components while we walk.
     for (std::size_t i = 0; i < go._components.size(); ++i) {

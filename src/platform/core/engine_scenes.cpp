@@ -39,6 +39,7 @@ void Engine::BuildInto(Scene& scene, const SceneBuilder& builder) {
     _buildQueue.clear();
     for (auto& ref : queue)
         if (Component* c = ref.Get()) c->_pendingBuild = false;
+    Waking waking(_waking);
     for (auto& ref : queue)
         if (Component* c = ref.Get(); c && c->GetGameObject().GetScene() != &scene) {
             GameObject& go = c->GetGameObject();
