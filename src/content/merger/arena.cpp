@@ -7,6 +7,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/box_collider.h"
+#include "platform/nav/nav_mesh_surface.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -19,10 +20,11 @@ namespace {
 using P = engine::PrimitiveType;
 
 constexpr float kPlayerFrontZ = -0.65f;
-constexpr float kEnemyFrontZ = 8.2f;
+constexpr float kEnemyFrontZ = 5.6f;
 constexpr float kPitchHalfWidth = 4.2f;
+constexpr float kMidZ = (kPlayerFrontZ + kEnemyFrontZ) / 2;
 constexpr float kPitchNear = -6.6f;
-constexpr float kPitchFar = 12.8f;
+constexpr float kPitchFar = 11.6f;
 
 struct Builder {
     engine::Scene& scene;
@@ -73,8 +75,8 @@ struct ArenaShapes {
              {P::Cube, {kPitchHalfWidth - 0.3f, 0, mid}, {w, 0.01f, len}, {}, 0},
              {P::Cube, {0, 0, kPitchNear + 0.3f}, {2 * kPitchHalfWidth - 0.6f, 0.01f, w}, {}, 0},
              {P::Cube, {0, 0, kPitchFar - 0.3f}, {2 * kPitchHalfWidth - 0.6f, 0.01f, w}, {}, 0},
-             {P::Cube, {0, 0, 3.775f}, {2 * kPitchHalfWidth - 0.6f, 0.01f, w}, {}, 0},
-             {P::Ring, {0, 0, 3.775f}, {3.6f, 1, 3.6f}, {}, 0}});
+             {P::Cube, {0, 0, kMidZ}, {2 * kPitchHalfWidth - 0.6f, 0.01f, w}, {}, 0},
+             {P::Ring, {0, 0, kMidZ}, {3.6f, 1, 3.6f}, {}, 0}});
     }();
     // A crate: the box and its darker edges.
     engine::MeshPtr crate = CombineParts(
@@ -111,6 +113,11 @@ void BuildGround(const Builder& b, Arena& arena) {
     auto& box = ground.AddComponent<engine::BoxCollider>();
     box.size = {2 * kPitchHalfWidth + 4, 1, kPitchFar - kPitchNear + 4};
     arena.ground = &ground;
+    // The fighters walk the ground and around the obstacles (both on the mesh's layers).
+    auto& surface = ground.AddComponent<engine::NavMeshSurface>();
+    surface.settings.layers = engine::LayerMask::GetMask({"Ground", "Default"});
+    surface.settings.agentRadius = 0.35f;
+    surface.settings.agentHeight = 1.8f;
 }
 
 ArenaTile BuildTile(engine::GameObject& base, int id, glm::vec3 at, bool facingEnemy,
@@ -173,7 +180,7 @@ void BuildObstacles(const Builder& b, Arena& arena) {
     const auto edge = engine::Material::Create("Crate Edge", {0.5f, 0.33f, 0.16f, 1});
     const auto orange = engine::Material::Create("Cone", {1.0f, 0.5f, 0.1f, 1});
     const auto white = engine::Material::Create("Cone Stripe", {0.97f, 0.97f, 0.97f, 1});
-    const int layer = Layer("Obstacles", Layer("Default", 0));
+    const int layer = Layer("Default", 0);
     const auto obstacle = [&](const char* name, glm::vec3 at, glm::vec3 size,
                               const engine::MeshPtr& mesh, std::vector<engine::MaterialPtr> mats) {
         auto& go = Place(b.Create(name), at);
@@ -184,10 +191,12 @@ void BuildObstacles(const Builder& b, Arena& arena) {
         Draw(go, mesh, std::move(mats), true);
         arena.obstacles.push_back(&go);
     };
-    obstacle("Crate L", {-2.35f, 0, 3.75f}, {1.1f, 0.9f, 0.9f}, Shapes().crate, {wood, edge});
-    obstacle("Crate R", {2.35f, 0, 3.75f}, {1.1f, 0.9f, 0.9f}, Shapes().crate, {wood, edge});
-    obstacle("Cone L", {-0.9f, 0, 5.4f}, {0.5f, 0.42f, 0.5f}, Shapes().cone, {orange, white});
-    obstacle("Cone R", {0.9f, 0, 2.1f}, {0.5f, 0.42f, 0.5f}, Shapes().cone, {orange, white});
+    obstacle("Crate L", {-2.35f, 0, kMidZ}, {1.1f, 0.9f, 0.9f}, Shapes().crate, {wood, edge});
+    obstacle("Crate R", {2.35f, 0, kMidZ}, {1.1f, 0.9f, 0.9f}, Shapes().crate, {wood, edge});
+    obstacle("Cone L", {-0.85f, 0, kMidZ + 1.2f}, {0.5f, 0.42f, 0.5f}, Shapes().cone,
+             {orange, white});
+    obstacle("Cone R", {0.85f, 0, kMidZ - 1.2f}, {0.5f, 0.42f, 0.5f}, Shapes().cone,
+             {orange, white});
 }
 
 }  // namespace
@@ -203,9 +212,9 @@ Arena BuildArena(engine::Scene& scene, engine::GameObject* world) {
 }
 
 void FrameArena(engine::Camera& camera) {
-    camera.GetTransform().SetPosition({0, 19.0f, -11.5f});
-    camera.GetTransform().LookAt({0, 0, 2.3f});
-    camera.fieldOfView = 46.0f;
+    camera.GetTransform().SetPosition({0, 20.0f, -12.5f});
+    camera.GetTransform().LookAt({0, 0, 1.9f});
+    camera.fieldOfView = 47.0f;
     camera.backgroundColor = {0.36f, 0.66f, 0.42f, 1};
 }
 

@@ -11,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/contact_shadow.h"
 #include "platform/render/primitives.h"
 #include "platform/render/text_mesh_3d.h"
 
@@ -90,7 +91,9 @@ AthleteBody BuildAthlete(engine::GameObject& root, SportKit sport, int level, Si
     Flat(ring, engine::PrimitiveType::Ring, Ring(side));
     body.ring = &ring;
 
-    auto& figure = root.CreateChild("Figure");
+    auto& model = root.CreateChild("Model");
+    body.model = &model;
+    auto& figure = model.CreateChild("Figure");
     figure.GetTransform().SetLocalScale(glm::vec3(scale));
     FigureLook look;
     look.sport = sport;
@@ -98,9 +101,13 @@ AthleteBody BuildAthlete(engine::GameObject& root, SportKit sport, int level, Si
     look.team = SideColour(side);
     body.animator = &BuildSportFigure(figure, look);
     body.figure = &figure;
+    // One soft shadow under the whole figure.
+    auto& shadow = figure.AddComponent<engine::ContactShadow>();
+    shadow.radius = 0.5f;
+    shadow.strength = 0.45f;
 
     // The badge floats over the head; a white rim behind a disc in the level's colour.
-    auto& badge = root.CreateChild("Badge");
+    auto& badge = model.CreateChild("Badge");
     badge.GetTransform().SetLocalPosition({0, body.height + 0.32f, 0});
     badge.AddComponent<FacingCamera>();
     // The coin's axis points at the screen: the rim a little larger and further back.
@@ -127,12 +134,22 @@ AthleteBody BuildAthlete(engine::GameObject& root, SportKit sport, int level, Si
 }
 
 void FacingCamera::OnStart() {
+    _camera = engine::Camera::Main();
     OnUpdate();
 }
 
 void FacingCamera::OnUpdate() {
-    if (engine::Camera* camera = engine::Camera::Main())
-        GetTransform().SetRotation(camera->GetTransform().Rotation());
+    if (!_camera) _camera = engine::Camera::Main();
+    engine::Camera* camera = _camera.Get();
+    if (!camera) return;
+    engine::Transform& self = GetTransform();
+    const glm::quat parent =
+        self.Parent() ? self.Parent()->Rotation() : glm::quat(1, 0, 0, 0);
+    const glm::quat view = camera->GetTransform().Rotation();
+    if (parent == _parentTurn && view == _cameraTurn) return;
+    _parentTurn = parent;
+    _cameraTurn = view;
+    self.SetRotation(view);
 }
 
 }  // namespace content

@@ -4,12 +4,15 @@
 // at its feet.
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "content/merger/sport_figure.h"
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace engine {
 class Animator;
+class Camera;
 class GameObject;
 class TextMesh3D;
 }  // namespace engine
@@ -25,6 +28,8 @@ float LevelScale(int level);
 
 // The parts of a built unit or fighter body.
 struct AthleteBody {
+    // Holds the figure and the badge: lifting it lifts both, the ring stays on the ground.
+    engine::GameObject* model = nullptr;
     engine::GameObject* figure = nullptr;  // scaled by level; the animator is on it
     engine::Animator* animator = nullptr;
     engine::GameObject* badge = nullptr;
@@ -41,6 +46,12 @@ class FacingCamera : public engine::Component {
   protected:
     void OnStart() override;
     void OnUpdate() override;
+
+  private:
+    engine::Ref<engine::Camera> _camera;
+    // The parent's turn when last faced: a standing figure's badge needs no new turn.
+    glm::quat _parentTurn{0, 0, 0, 0};
+    glm::quat _cameraTurn{0, 0, 0, 0};
 };
 
 }  // namespace content

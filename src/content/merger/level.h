@@ -1,0 +1,51 @@
+#pragma once
+// A merge-and-fight level: the arena, the player's savable base and the enemy's army, the unit and
+// fighter templates of the level's sport, the spawn and fight controls, the merge effects, and for
+// the first merge level the tutorial. The level table names each level's sport and enemy army.
+
+#include <functional>
+#include <vector>
+
+#include "content/merger/sport_figure.h"
+
+namespace content {
+
+struct LevelShell;
+struct LevelShellOptions;
+struct LevelEntry;
+
+struct EnemyUnit {
+    int tile;   // 0..11: the enemy's front row left to right, then the rows behind it
+    int level;  // 1..kMaxUnitLevel
+};
+
+struct MergerSetup {
+    SportKit sport = SportKit::Football;
+    std::vector<EnemyUnit> enemy;
+    bool tutorial = false;
+    // The spawn price stored for the sport when it has none yet.
+    int price = 10;
+};
+
+// The highest unit level: two units of it cannot merge.
+inline constexpr int kMaxUnitLevel = 8;
+
+// The shell adjustments of a merge level (its level manager, UI manager and end panels).
+void ConfigureMergerShell(LevelShellOptions& options, const MergerSetup& setup);
+// Builds the level into the shell's world, camera and mode layer.
+void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup);
+
+// The level-table builders of a merge level playing `setup`.
+std::function<void(LevelShellOptions&)> MergerShell(MergerSetup setup);
+std::function<void(LevelShell&, const LevelEntry&)> MergerGameplay(MergerSetup setup);
+
+// How strong a fighter of `level` is: its health, the damage of one blow, its walking speed.
+struct FighterStats {
+    float health;
+    float damage;
+    float speed;
+    float reach;
+};
+FighterStats StatsFor(SportKit sport, int level);
+
+}  // namespace content
