@@ -9,6 +9,13 @@
 #include <vector>
 
 #include "flow/level_manager.h"
+#include "modes/merger/fight_button.h"
+#include "modes/merger/mergeable_object.h"
+#include "modes/merger/merger_data_so.h"
+#include "modes/merger/merger_level_manager.h"
+#include "modes/merger/merger_player_base.h"
+#include "modes/merger/mo_spawn_button.h"
+#include "modes/merger/tile.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/player.h"
 #include "modes/tictactoe/tile.h"
@@ -19,6 +26,7 @@
 #include "platform/store/persistent_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/core/transform.h"
 #include "ui/home_button.h"
 #include "ui/next_button.h"
 #include "ui/play_button.h"
@@ -121,10 +129,12 @@ void AutoplayBot::Poll(engine::InputState& state, std::uint64_t) {
         return;
     }
     if (_releaseIn > 0) return;
+    if (StepDrag(state)) return;
     const double now = engine::Time::UnscaledTime();
     if (HandleEndPanel(state, now)) return;
     if (_social.Poll(state, now, [&](glm::vec2 at) { Tap(state, at); })) return;
     if (HandleHomeScreen(state, now)) return;
+    if (HandleMerge(state, now)) return;
     HandleMatch(state, now);
 }
 
@@ -199,6 +209,79 @@ bool AutoplayBot::HandleHomeScreen(engine::InputState& state, double now) {
     if (now < _homeActAt) return true;
     _homeActAt = now + 1.0;  // again a moment later if the menu is still there
     Tap(state, Centre(*play));
+    return true;
+}
+
+bool AutoplayBot::StepDrag(engine::InputState& state) {
+    if (!_drag.active) return false;
+    using Kind = engine::InputEvent::Kind;
+    const int f = _drag.frame++;
+    if (f == 0) {
+        state.Push(engine::InputEvent{Kind::PointerMove, _drag.from});
+        state.Push(engine::InputEvent{Kind::PointerDown, _drag.from});
+    } else if (f <= _drag.glide) {
+        const float t = static_cast<float>(f) / static_cast<float>(_drag.glide);
+        const float eased = t * t * (3 - 2 * t);
+        state.Push(engine::InputEvent{Kind::PointerMove, glm::mix(_drag.from, _drag.to, eased)});
+    } else if (f > _drag.glide + _drag.hold) {
+        // Held over the target until the unit has caught up with the finger, then let go.
+        state.Push(engine::InputEvent{Kind::PointerUp, _drag.to});
+        _drag.active = false;
+        _mergeActAt = engine::Time::UnscaledTime() + Uniform(0.3f, 0.7f);
+    }
+    return true;
+}
+
+bool AutoplayBot::HandleMerge(engine::InputState& state, double now) {
+    auto* level = dynamic_cast<MzMergerLevelManager*>(MzLevelManager::Instance());
+    if (!level) return false;
+    if (level->LevelState != MzLevelState::Progress) {
+        _mergeActAt = -1;
+        _mergesLeft = -1;
+        return true;
+    }
+    if (_mergeActAt < 0) {
+        // A person sometimes sends the team out before merging all there is to merge.
+        _mergesLeft = Chance(0.3f) ? static_cast<int>(Uniform(0, 2)) : -1;
+        _mergeActAt = now + Uniform(0.5f, 1.0f);
+        return true;
+    }
+    if (now < _mergeActAt) return true;
+    _mergeActAt = now + Uniform(0.35f, 0.8f);
+
+    if (engine::RectTransform* spawn = FindPressable<MzMoSpawnButton>()) {
+        Tap(state, Centre(*spawn));
+        return true;
+    }
+    engine::Camera* camera = engine::Camera::Main();
+    auto* base = engine::FindFirstActive<MzMergerPlayerBase>();
+    if (camera && base && base->data && _mergesLeft != 0) {
+        // The first two equal units that can still merge, both in sight.
+        for (std::size_t i = 0; i < base->tiles.size() && !_drag.active; ++i) {
+            MzTile* a = base->tiles[i].Get();
+            if (!a || a->IsEmpty()) continue;
+            for (std::size_t j = i + 1; j < base->tiles.size(); ++j) {
+                MzTile* b = base->tiles[j].Get();
+                if (!b || b->IsEmpty()) continue;
+                const auto id = a->MergeableObject()->GetId();
+                if (!(id == b->MergeableObject()->GetId()) || !base->data->CanMerge(id.id)) continue;
+                // Pick up the unit that stands further back and bring it forward.
+                const glm::vec3 from = camera->WorldToScreenPoint(
+                    b->MergeableObject()->GetTransform().Position() + glm::vec3(0, 0.4f, 0));
+                const glm::vec3 to = camera->WorldToScreenPoint(a->GetPlacementPosition());
+                if (from.z <= 0 || to.z <= 0 || !OnScreen(glm::vec2(from)) || !OnScreen(glm::vec2(to)))
+                    continue;
+                _drag = Drag{true, glm::vec2(from), glm::vec2(to), 0,
+                             static_cast<int>(Uniform(8, 16)), static_cast<int>(Uniform(24, 32))};
+                if (_mergesLeft > 0) --_mergesLeft;
+                engine::Log::Dev("bot drags a level {} unit from tile {} to tile {}", id.id, b->GetId().id,
+                                 a->GetId().id);
+                break;
+            }
+        }
+        if (_drag.active) return true;
+    }
+    if (engine::RectTransform* fight = FindPressable<MzFightButton>()) Tap(state, Centre(*fight));
     return true;
 }
 

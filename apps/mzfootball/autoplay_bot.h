@@ -1,8 +1,11 @@
 #pragma once
 // The bot behind --autoplay. It plays as a person does: it looks at what is on screen (buttons,
-// tiles, the ball at its feet) and taps at screen positions through the input queue, with a human
-// reaction time. It mixes good and random moves and now and then hesitates past the time limit, so
-// wins, losses, draws and time-outs all happen over a few levels.
+// tiles, the ball at its feet, the units on the board) and taps and drags at screen positions
+// through the input queue, with a human reaction time. In tic-tac-toe it mixes good and random
+// moves and now and then hesitates past the time limit; in a merge level it buys units while it
+// can pay and has room, drags equal units onto each other (press, glide over a few frames, hold
+// over the target tile, release) and then starts the fight, though now and then it fights before
+// merging everything. So wins, losses, draws and time-outs all happen over a few levels.
 
 #include <cstdint>
 #include <functional>
@@ -40,6 +43,9 @@ private:
     bool HandleEndPanel(engine::InputState& state, double now);
     bool HandleHomeScreen(engine::InputState& state, double now);
     void HandleMatch(engine::InputState& state, double now);
+    // False when the level is no merge level.
+    bool HandleMerge(engine::InputState& state, double now);
+    bool StepDrag(engine::InputState& state);
     void Tap(engine::InputState& state, glm::vec2 screen);
     void ReportResult();
     float Uniform(float lo, float hi);
@@ -65,6 +71,14 @@ private:
     double _plannedAt = 0;
     double _slowSince = -1;
     double _lastTapAt = -100;
+    // A merge level: the next action's time, a drag in progress, merges left before fighting.
+    double _mergeActAt = -1;
+    struct Drag {
+        bool active = false;
+        glm::vec2 from{0}, to{0};
+        int frame = 0, glide = 0, hold = 0;
+    } _drag;
+    int _mergesLeft = -1;  // -1: as many as there are pairs
     // A tap is a press this frame and a release a little later.
     int _releaseIn = 0;
     glm::vec2 _releaseAt{0};

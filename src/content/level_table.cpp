@@ -1,5 +1,8 @@
 #include "content/level_table.h"
 
+#include <variant>
+
+#include "content/merger/level.h"
 #include "content/tictactoe/level.h"
 #include "flow/constants.h"
 
@@ -14,24 +17,46 @@ const std::vector<LevelEntry>& LevelTable() {
             int difficulty;
             TicTacToeSetup setup;
         };
-        const Ttt ttt[] = {
-            {1, {}},                                               // Level 1: the player opens
-            {1, {}},                                               // Level 2
-            {1, {.randomTurn = true}},                             // Level 3
-            {2, {.overrideAvailable = true}},                      // Level 4
-            {2, {.randomTurn = true}},                             // Level 5
-            {3, {}},                                               // Level 6
-            {3, {.randomTurn = true, .overrideAvailable = true}},  // Level 7
-            {3, {.firstTurn = MatchAgents::Opponent}},             // Level 8: the opponent opens
+        // Merge and fight, between the tic-tac-toe levels. The board carries over from one merge
+        // level to the next, so the enemy armies grow with what a player who spawns and merges
+        // has by then: the early ones fall to a few spawned units, the later ones only to merged
+        // ones (the difficulty column is the enemy's strength in level 1 units).
+        using S = SportKit;
+        using Level = std::variant<Ttt, MergerSetup>;
+        const Level table[] = {
+            Ttt{1, {}},                                              // 1: the player opens
+            Ttt{1, {}},                                              // 2
+            MergerSetup{S::Football, {{1, 1}}, true},                // 3: the merge tutorial
+            MergerSetup{S::Football, {{1, 2}, {0, 1}}},              // 4
+            Ttt{1, {.randomTurn = true}},                            // 5
+            MergerSetup{S::Punching, {{1, 3}, {0, 2}}},              // 6
+            MergerSetup{S::BasketBall, {{1, 3}, {0, 3}, {2, 2}}},    // 7
+            Ttt{2, {.overrideAvailable = true}},                     // 8
+            MergerSetup{S::Football, {{1, 4}, {0, 2}, {2, 2}}},      // 9
+            Ttt{2, {.randomTurn = true}},                            // 10
+            MergerSetup{S::Punching, {{1, 4}, {0, 3}, {2, 3}}},      // 11
+            Ttt{3, {}},                                              // 12
+            MergerSetup{S::BasketBall, {{1, 5}, {0, 3}, {2, 3}}},    // 13
+            Ttt{3, {.randomTurn = true, .overrideAvailable = true}},  // 14
+            MergerSetup{S::Football, {{0, 5}, {2, 5}, {4, 4}}},      // 15: the last stand
+            Ttt{3, {.firstTurn = MatchAgents::Opponent}},            // 16: the opponent opens
         };
         std::vector<LevelEntry> levels;
         int scene = 1;
-        for (const Ttt& t : ttt) {
+        for (const Level& l : table) {
             LevelEntry entry;
             entry.scene = scene++;
-            entry.mode = LevelMode::TicTacToe;
-            entry.difficulty = t.difficulty;
-            entry.buildGameplay = TicTacToeGameplay(t.setup);
+            if (const auto* t = std::get_if<Ttt>(&l)) {
+                entry.mode = LevelMode::TicTacToe;
+                entry.difficulty = t->difficulty;
+                entry.buildGameplay = TicTacToeGameplay(t->setup);
+            } else {
+                const auto& m = std::get<MergerSetup>(l);
+                entry.mode = LevelMode::Merger;
+                for (const EnemyUnit& u : m.enemy) entry.difficulty += 1 << (u.level - 1);
+                entry.configureShell = MergerShell(m);
+                entry.buildGameplay = MergerGameplay(m);
+            }
             levels.push_back(std::move(entry));
         }
         return levels;
@@ -40,8 +65,10 @@ const std::vector<LevelEntry>& LevelTable() {
 }
 
 int ReplayFromLevel() {
-    // After the last level the game replays random earlier ones, skipping the first level's hint.
-    return 2;
+    // After the last level the game replays random earlier ones of both modes, from the first
+    // level after the merge tutorial: the tutorial expects an empty board and the first level
+    // shows the tic-tac-toe hint.
+    return 4;
 }
 
 int LastLevel() {
