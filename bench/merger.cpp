@@ -1,0 +1,158 @@
+// Costs of a merge-and-fight level, headless on the virtual clock with real physics and
+// navigation. Goals (medians, one core): a whole level played by the autoplay bot, from the scene
+// load through its spawns, merges and the fight to the end panel, under 60 ms of CPU; one frame of
+// a fight of 24 fighters (navigation, physics, animation and health bars included) under 150 us.
+//
+//   taskset -c 2 bench_merger --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "content/level_shell.h"
+#include "content/level_table.h"
+#include "content/merger/level.h"
+#include "flow/game_manager.h"
+#include "flow/level_manager.h"
+#include "framework/events/merger_specific_events.h"
+#include "content/merger/fighter_brain.h"
+#include "modes/merger/merger_player_base.h"
+#include "modes/merger/tile.h"
+#include "mzfootball/autoplay_bot.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/scene.h"
+#include "platform/random/random.h"
+#include "platform/store/persistent_store.h"
+
+namespace {
+
+double CpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+content::MergerSetup Setup(std::vector<content::EnemyUnit> enemy) {
+    content::MergerSetup setup;
+    setup.sport = content::SportKit::Football;
+    setup.enemy = std::move(enemy);
+    return setup;
+}
+
+// A merge level scene of the game, on a fresh store holding `points` and, when given, a board.
+class Level {
+  public:
+    Level(content::MergerSetup setup, bool bot) : _setup(std::move(setup)) {
+        engine::Log::SetEnabled(false);
+        if (bot) {
+            _bot = std::make_unique<mz::app::AutoplayBot>(7u, 0);
+            _bot->onResult = [](const std::string&) {};
+            _engine.AddInputSource(_bot.get());
+        }
+        _engine.RegisterScene("Level 1", [this](engine::Scene& scene) {
+            static const content::LevelEntry entry{.scene = 1, .mode = content::LevelMode::Merger};
+            content::LevelShellOptions options;
+            content::ConfigureMergerShell(options, _setup);
+            content::LevelShell shell = content::BuildLevelShell(scene, entry, options);
+            content::BuildMergerLevel(shell, _setup);
+        });
+    }
+    ~Level() {
+        if (_bot) _engine.RemoveInputSource(_bot.get());
+    }
+
+    void Load(int points, const std::string& board = {}) {
+        engine::PersistentStore::Use(engine::Store::InMemory());
+        MzGameManager::SetPoints(points);
+        // A returning player: no profile panel over the home screen.
+        engine::PersistentStore::Get().SetString("MzUserData",
+                                                 R"({"Name":"Mia","Gender":2,"TimeCreated":1})");
+        if (!board.empty()) engine::PersistentStore::Get().SetString("Player 1", board);
+        // Every run starts on the level's home screen.
+        MzLevelManager::ResetHomeScreenShown();
+        _engine.LoadSceneNow("Level 1");
+        _level = MzLevelManager::Instance();
+    }
+    void Step() { _engine.Step(); }
+    MzLevelState State() const { return _level->LevelState; }
+
+  private:
+    content::MergerSetup _setup;
+    engine::Engine _engine;
+    std::unique_ptr<mz::app::AutoplayBot> _bot;
+    MzLevelManager* _level = nullptr;
+};
+
+// A full board of twelve level 3 units, as the store keeps it.
+std::string FullBoard(int level) {
+    std::string items;
+    for (int tile = 0; tile < 12; ++tile) {
+        if (tile) items += ',';
+        items += "{\"id\":{\"id\":" + std::to_string(tile) +
+                 "},\"baseId\":{\"baseId\":1,\"baseType\":0},\"isEmpty\":false,"
+                 "\"mergeableObjectId\":{\"id\":" +
+                 std::to_string(level) + ",\"sportsType\":10}}";
+    }
+    return "{\"items\":[" + items + "]}";
+}
+
+// From the scene load to the end panel: the Start and Load phases, the bot pressing Play, buying
+// units, merging them and starting the fight, the fight, the 2 s before the panel.
+void WholeMergeLevel(benchmark::State& state) {
+    engine::Random::Seed(1);
+    Level level(Setup({{1, 2}, {0, 1}, {2, 1}}), true);
+    std::int64_t frames = 0;
+    for (auto _ : state) {
+        const double begin = CpuSeconds();
+        level.Load(80);
+        int n = 0;
+        while (level.State() != MzLevelState::End && n < 20000) {
+            level.Step();
+            ++n;
+        }
+        for (int i = 0; i < 125; ++i, ++n) level.Step();
+        frames += n;
+        state.SetIterationTime(CpuSeconds() - begin);
+    }
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(WholeMergeLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One frame of a fight of twelve against twelve while all 24 stand: from two seconds in, when the
+// sides have met and the first blows land (and the hurt fighters' bars show), for three seconds.
+void FightFrame24(benchmark::State& state) {
+    engine::Random::Seed(2);
+    std::vector<content::EnemyUnit> enemy;
+    for (int tile = 0; tile < 12; ++tile) enemy.push_back({tile, 3});
+    Level level(Setup(enemy), false);
+    const auto start = [&] {
+        level.Load(0, FullBoard(3));
+        while (level.State() != MzLevelState::Load) level.Step();
+        MzLevelManager::Instance()->StartLevel();
+        level.Step();
+        MzGameSpecificEvents::MzMergerSpecificEvents::Trigger(
+            MzMergerConstants::Enums::MergerSpecificEvents::Fight);
+        for (int i = 0; i < 120; ++i) level.Step();
+    };
+    start();
+    int frames = 0;
+    for (auto _ : state) {
+        level.Step();
+        // Start again before anyone falls.
+        if (++frames == 180) {
+            state.PauseTiming();
+            start();
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+}
+BENCHMARK(FightFrame24);
+
+}  // namespace
+
+BENCHMARK_MAIN();
