@@ -90,8 +90,9 @@ class MergerScreensTest : public ::testing::Test {
     void Capture(const std::string& name) {
         ASSERT_TRUE(Render().ReadPixels(pixels, width, height));
         ASSERT_EQ(width, kWidth);
-        if (const char* dir = std::getenv("MZ_SCREENS_DIR"))
+        if (const char* dir = std::getenv("MZ_SCREENS_DIR")) {
             EXPECT_TRUE(Render().SaveScreenshot(std::string(dir) + "/screen_" + name + ".png"));
+        }
     }
     // The colour at a screen point (origin bottom-left, like the pointer).
     glm::vec3 At(glm::vec2 p) const {
