@@ -29,7 +29,7 @@ using MzMergerConstants::Enums::MergerSpecificEvents;
 // A bare base for the fighter's side.
 class TestBase : public MzTilesBase {};
 
-struct FighterSpec {
+struct FighterSetup {
     FightSide side;
     int level;
     glm::vec3 at;
@@ -67,11 +67,11 @@ class FightTest : public mztest::EngineTest {
         MzLevelManager::onLevelDraw.RemoveOwner(this);
     }
 
-    MzMergerFighter& Add(const FighterSpec& spec, Sports sport = Sports::Football) {
-        engine::GameObject& go = engine::Instantiate(FighterTemplate(sport), spec.at);
+    MzMergerFighter& Add(const FighterSetup& setup, Sports sport = Sports::Football) {
+        engine::GameObject& go = engine::Instantiate(FighterTemplate(sport), setup.at);
         auto* fighter = go.GetComponent<MzMergerFighter>();
-        fighter->side = spec.side;
-        fighter->level = spec.level;
+        fighter->side = setup.side;
+        fighter->level = setup.level;
         return *fighter;
     }
 
@@ -90,7 +90,7 @@ class FightTest : public mztest::EngineTest {
 
 struct OutcomeCase {
     const char* name;
-    std::vector<FighterSpec> fighters;
+    std::vector<FighterSetup> fighters;
     bool frozen;  // nobody moves or reaches: the clock decides
     float playerHealthLost;  // taken from the first player fighter before the fight
     FightOutcome outcome;
@@ -102,8 +102,8 @@ class FightOutcomeTest : public FightTest, public ::testing::WithParamInterface<
 TEST_P(FightOutcomeTest, EndsTheLevel) {
     const OutcomeCase& c = GetParam();
     std::vector<MzMergerFighter*> fighters;
-    for (const FighterSpec& spec : c.fighters) {
-        MzMergerFighter& f = Add(spec);
+    for (const FighterSetup& setup : c.fighters) {
+        MzMergerFighter& f = Add(setup);
         if (c.frozen) {
             f.walkSpeed = 0;
             f.useSportRhythm = false;
