@@ -140,16 +140,17 @@ MzMergerFighter* MzMergerFighter::NearestEnemy() const {
 }
 
 void MzMergerFighter::OnUpdate() {
-    if (_state == State::Waiting || _state == State::Down || _fightOver) return;
+    if (_state == State::Down) {
+        FinishLastBlow();
+        return;
+    }
+    if (_state == State::Waiting || _fightOver) return;
     const float dt = engine::Time::DeltaTime();
     _cooldown -= dt;
 
     // An attack under way finishes before anything else.
     if (_attackClock >= 0) {
-        const float before = _attackClock;
-        _attackClock += dt;
-        if (before < impactTime && _attackClock >= impactTime) Impact();
-        if (_attackClock >= std::max(impactTime, 0.0f)) _attackClock = -1;
+        AdvanceAttack(dt);
         if (MzMergerFighter* t = _target.Get()) Face(t->GetTransform().Position(), dt);
         return;
     }
@@ -170,6 +171,22 @@ void MzMergerFighter::OnUpdate() {
     StopWalking();
     Face(at, dt);
     if (_cooldown <= 0) StartAttack();
+}
+
+void MzMergerFighter::AdvanceAttack(float dt) {
+    const float before = _attackClock;
+    _attackClock += dt;
+    if (before < impactTime && _attackClock >= impactTime) Impact();
+    if (_attackClock >= std::max(impactTime, 0.0f)) _attackClock = -1;
+}
+
+void MzMergerFighter::FinishLastBlow() {
+    // A blow whose moment comes in the frame its striker falls still lands: otherwise whoever the
+    // frame updates first would win every even exchange.
+    if (_attackClock >= 0 && _fellOnFrame == engine::Time::FrameCount() && !_fightOver)
+        AdvanceAttack(engine::Time::DeltaTime());
+    _attackClock = -1;
+    _target = nullptr;
 }
 
 void MzMergerFighter::WalkToward(const MzMergerFighter& target, float dt) {
@@ -270,8 +287,8 @@ void MzMergerFighter::TakeHit(float damage) {
 
 void MzMergerFighter::Fall() {
     if (_state == State::Down) return;
-    _attackClock = -1;
-    _target = nullptr;
+    // The attack under way is settled by the fallen's last update (FinishLastBlow).
+    _fellOnFrame = engine::Time::FrameCount();
     // The fallen lie where they fell, and the crowd no longer steps around them.
     if (MzNavmeshAgentBase* legs = agent.Get(); legs && legs->agent) {
         legs->ResetPath();

@@ -2,9 +2,11 @@
 // A merge unit's fighter: the copy a unit spawns when the fight begins. It walks to the nearest
 // living enemy fighter, attacks it in range at its sport's rhythm (a footballer kicks a ball at
 // it, a boxer punches, a basketball player throws) and, at zero health, falls and leaves the
-// fight. Its level, sport and side come from the unit that spawned it (its MzSpawnedObject): the
-// unit's MzMergeableObject gives level and sport, the base of the unit's tile the side; the fields
-// below are used when there is no such unit (a fighter placed by hand).
+// fight; a blow or throw due in the frame its striker falls still goes off, so an even exchange
+// fells both, whichever of them the frame updates first. Its level, sport and side come from the
+// unit that spawned it (its MzSpawnedObject): the unit's MzMergeableObject gives level and sport,
+// the base of the unit's tile the side; the fields below are used when there is no such unit (a
+// fighter placed by hand).
 //
 // Strength by level: health and damage both grow by levelFactor per level,
 //   health = baseHealth x levelFactor^(level - 1)
@@ -139,6 +141,8 @@ class MzMergerFighter : public engine::Component {
     MzNavmeshAgentBase* Legs() const;
     void Face(const glm::vec3& point, float dt);
     void StartAttack();
+    void AdvanceAttack(float dt);
+    void FinishLastBlow();
     void Impact();
     void Fall();
     void SetState(State state);
@@ -150,6 +154,7 @@ class MzMergerFighter : public engine::Component {
     engine::Ref<MzMergerFighter> _target;
     float _cooldown = 0;
     float _attackClock = -1;  // time into the attack under way, or < 0
+    std::uint64_t _fellOnFrame = 0;
     // Where the agent was last sent, and how long ago.
     glm::vec3 _sentTo{0};
     float _sentAgo = 1e9f;

@@ -92,7 +92,7 @@ struct OutcomeCase {
     const char* name;
     std::vector<FighterSetup> fighters;
     bool frozen;  // nobody moves or reaches: the clock decides
-    float playerHealthLost;  // taken from the first player fighter before the fight
+    float firstHealthLost;  // taken from the first fighter before the fight
     FightOutcome outcome;
     const char* levelEnd;
 };
@@ -112,7 +112,7 @@ TEST_P(FightOutcomeTest, EndsTheLevel) {
         fighters.push_back(&f);
     }
     harness.Frames(1);
-    if (c.playerHealthLost > 0) fighters[0]->TakeHit(c.playerHealthLost);
+    if (c.firstHealthLost > 0) fighters[0]->TakeHit(c.firstHealthLost);
     Fight();
     ASSERT_TRUE(referee->Ended());
     EXPECT_EQ(outcomes, std::vector<FightOutcome>{c.outcome});
@@ -147,9 +147,38 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{"TheSmallerShareAtTheBellFails",
                     {{FightSide::Player, 3, {0, 0, 0}}, {FightSide::Enemy, 1, {0, 0, 30}}},
                     true, 10, FightOutcome::Failed, "failed"},
+        // Shares, not health: the enemy keeps far more health than the player has.
+        OutcomeCase{"TheLargerShareAtTheBellCompletes",
+                    {{FightSide::Enemy, 3, {0, 0, 30}}, {FightSide::Player, 1, {0, 0, 0}}},
+                    true, 10, FightOutcome::Complete, "complete"},
         OutcomeCase{"NoEnemyCompletes", {{FightSide::Player, 1, {0, 0, 0}}}, false, 0,
                     FightOutcome::Complete, "complete"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A fight on an engine of its own, for tests that fight several times.
+struct SeparateFight {
+    SeparateFight() {
+        auto& manager = h.CreateObject("Level Manager");
+        auto& lm = manager.AddComponent<MzLevelManager>();
+        referee = &manager.AddComponent<MzMergerFightReferee>();
+        h.Frames(1);
+        lm.LevelState = MzLevelState::Progress;
+    }
+    MzMergerFighter& Add(Sports sport, FightSide side, int level, glm::vec3 at) {
+        auto* f = engine::Instantiate(FighterTemplate(sport), at).GetComponent<MzMergerFighter>();
+        f->side = side;
+        f->level = level;
+        return *f;
+    }
+    // Runs the fight to its end (true) or gives up after 70 s.
+    bool Run() {
+        MzMergerSpecificEvents::Trigger(MergerSpecificEvents::Fight);
+        return h.FramesUntil([&] { return referee->Ended(); }, 70 * 60);
+    }
+
+    mztest::EngineHarness h;
+    MzMergerFightReferee* referee = nullptr;
+};
 
 // One fighter of the next level beats two of this one, in every sport.
 TEST_F(FightTest, TheNextLevelBeatsTwoOfThisLevel) {
@@ -164,29 +193,33 @@ TEST_F(FightTest, TheNextLevelBeatsTwoOfThisLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.sport) * 100 + c.level);
-        mztest::EngineHarness h;
-        auto& manager = h.CreateObject("Level Manager");
-        auto& lm = manager.AddComponent<MzLevelManager>();
-        auto& referee = manager.AddComponent<MzMergerFightReferee>();
-        h.Frames(1);
-        lm.LevelState = MzLevelState::Progress;
+        SeparateFight fight;
         const FightSide pair = c.single == FightSide::Player ? FightSide::Enemy : FightSide::Player;
-        auto add = [&](FightSide side, int level, glm::vec3 at) -> MzMergerFighter& {
-            auto* f = engine::Instantiate(FighterTemplate(c.sport), at).GetComponent<MzMergerFighter>();
-            f->side = side;
-            f->level = level;
-            return *f;
-        };
-        MzMergerFighter& strong = add(c.single, c.level + 1, {0, 0, 0});
-        add(pair, c.level, {-0.8f, 0, 9});
-        add(pair, c.level, {0.8f, 0, 9});
-        MzMergerSpecificEvents::Trigger(MergerSpecificEvents::Fight);
-        h.FramesUntil([&] { return referee.Ended(); }, 70 * 60);
-        ASSERT_TRUE(referee.Ended());
-        EXPECT_EQ(referee.Outcome(), c.single == FightSide::Player ? FightOutcome::Complete
-                                                                   : FightOutcome::Failed);
+        MzMergerFighter& strong = fight.Add(c.sport, c.single, c.level + 1, {0, 0, 0});
+        fight.Add(c.sport, pair, c.level, {-0.8f, 0, 9});
+        fight.Add(c.sport, pair, c.level, {0.8f, 0, 9});
+        ASSERT_TRUE(fight.Run());
+        EXPECT_EQ(fight.referee->Outcome(), c.single == FightSide::Player ? FightOutcome::Complete
+                                                                          : FightOutcome::Failed);
         EXPECT_TRUE(strong.IsAlive());
-        EXPECT_LT(referee.Elapsed(), referee.fightDuration);
+        EXPECT_LT(fight.referee->Elapsed(), fight.referee->fightDuration);
+    }
+}
+
+// Two equal fighters trading blows in step fall in the same frame, whichever of them the frame
+// updates first: the exchange is a draw, not a win for the one created first.
+TEST_F(FightTest, AnEvenExchangeFellsBoth) {
+    for (Sports sport : {Sports::Punching, Sports::Football}) {
+        for (FightSide first : {FightSide::Player, FightSide::Enemy}) {
+            SCOPED_TRACE(static_cast<int>(sport) * 10 + static_cast<int>(first));
+            SeparateFight fight;
+            const FightSide second = first == FightSide::Player ? FightSide::Enemy : FightSide::Player;
+            fight.Add(sport, first, 1, {0, 0, 0});
+            fight.Add(sport, second, 1, {0, 0, 1});
+            ASSERT_TRUE(fight.Run());
+            EXPECT_EQ(fight.referee->Outcome(), FightOutcome::Draw);
+            for (const MzMergerFighter* f : MzMergerFighter::All()) EXPECT_FALSE(f->IsAlive());
+        }
     }
 }
 
