@@ -17,7 +17,6 @@
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "framework/events/merger_specific_events.h"
-#include "content/merger/fighter_brain.h"
 #include "modes/merger/merger_player_base.h"
 #include "modes/merger/tile.h"
 #include "mzfootball/autoplay_bot.h"

@@ -6,7 +6,6 @@
 #include "content/merger/merge_sounds.h"
 #include "flow/sound_manager.h"
 #include "framework/events/hit_text_event.h"
-#include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/material.h"
@@ -39,10 +38,22 @@ void FighterFeel::OnDown() {
     _down = true;
     for (engine::GameObject* go : {badge.Get(), healthBar.Get(), ring.Get()})
         if (go) go->SetActive(false);
-    if (animator) animator->CrossFade("Fall", 0.1f);
     if (MzSoundManager* sound = MzSoundManager::Instance())
         sound->PlayFx(merge_sounds::Fall(), GetTransform().Position());
     StartRoutine(FallAndFade());
+}
+
+void FighterFeel::OnStrike() {
+    engine::GameObject* held = ball.Get();
+    if (_down || !held || !held->ActiveSelf()) return;
+    held->SetActive(false);
+    StartRoutine(NewBall());
+}
+
+engine::Routine FighterFeel::NewBall() {
+    static const engine::WaitForSeconds wait{kNewBallTime};
+    co_await wait;
+    if (engine::GameObject* held = ball.Get(); held && !_down) held->SetActive(true);
 }
 
 engine::Routine FighterFeel::FallAndFade() {

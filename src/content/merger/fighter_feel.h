@@ -1,15 +1,15 @@
 #pragma once
 // How a fighter shows what happens to it: every blow it takes flies off as a hit text and a thump,
-// with a quick squash of the figure, and its health bar shows from the first blow on; at zero
-// health it falls over, lies a moment and fades away, its ring, badge and health bar going with
-// it.
+// with a quick squash of the figure, and its health bar shows from the first blow on; the ball it
+// kicks or throws leaves its foot or hand, a new one there a moment later; at zero health it lies
+// a moment where it fell and fades away, its ring, badge and health bar going with it. The fighter
+// plays the animations; this adds the rest through the fighter's hooks.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 
 namespace engine {
-class Animator;
 class GameObject;
 class Transform;
 }  // namespace engine
@@ -18,7 +18,6 @@ namespace content {
 
 class FighterFeel : public engine::Component {
   public:
-    engine::Ref<engine::Animator> animator;
     engine::Ref<engine::Transform> figure;
     // Where hit texts start (over the head).
     engine::Ref<engine::Transform> hitPoint;
@@ -26,16 +25,22 @@ class FighterFeel : public engine::Component {
     engine::Ref<engine::GameObject> badge;
     engine::Ref<engine::GameObject> healthBar;
     engine::Ref<engine::GameObject> ring;
+    // The figure's own ball, hidden while the one it kicked or threw flies.
+    engine::Ref<engine::GameObject> ball;
 
     static constexpr float kLieTime = 0.9f;
     static constexpr float kFadeTime = 0.6f;
+    static constexpr float kNewBallTime = 0.45f;
 
     void OnHit(float damage);
     void OnDown();
+    // The blow lands or the ball leaves.
+    void OnStrike();
     bool IsDown() const { return _down; }
 
   private:
     engine::Routine FallAndFade();
+    engine::Routine NewBall();
 
     bool _down = false;
 };

@@ -1,9 +1,9 @@
 #include "content/merger/fighter_template.h"
 
-#include <cmath>
-
-#include "content/merger/fighter_brain.h"
 #include "content/merger/fighter_feel.h"
+#include "content/merger/unit_templates.h"
+#include "modes/merger/fight/fight_projectile.h"
+#include "modes/merger/fight/merger_fighter.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -60,20 +60,18 @@ engine::GameObject& BuildHealthBar(engine::GameObject& root, float at, Side side
     return go;
 }
 
-}  // namespace
-
-FighterStats StatsFor(SportKit sport, int level) {
-    // Each level is a little more than twice the one below, so a merge always pays: one level 2
-    // beats the two level 1 it was made of, in a straight fight.
-    const float grow = std::pow(2.15f, static_cast<float>(level - 1));
-    switch (sport) {
-        // A boxer strikes quickest and hardest up close; a basketball player reaches furthest.
-        case SportKit::Punching: return {100 * grow, 13 * grow, 2.5f, 0.95f};
-        case SportKit::BasketBall: return {110 * grow, 18 * grow, 2.1f, 1.35f};
-        case SportKit::Football: break;
-    }
-    return {105 * grow, 16 * grow, 2.3f, 1.15f};
+// The ball a footballer kicks or a basketball player throws at its rival, at the striker's size.
+engine::Template BallTemplate(SportKit sport, int level) {
+    return [sport, level](engine::GameObject& go) {
+        go.Name = "Fight Ball";
+        go.GetTransform().SetLocalScale(glm::vec3(LevelScale(level)));
+        DrawSportBall(go, sport);
+        // A kick flies low, a throw goes up in a lob.
+        go.AddComponent<MzFightProjectile>().arc = sport == SportKit::BasketBall ? 0.35f : 0.12f;
+    };
 }
+
+}  // namespace
 
 engine::Template FighterTemplate(SportKit sport, int level, Side side) {
     return [sport, level, side](engine::GameObject& go) {
@@ -82,44 +80,50 @@ engine::Template FighterTemplate(SportKit sport, int level, Side side) {
                        ? 0
                        : engine::LayerMask::NameToLayer("Units");
         AthleteBody body = BuildAthlete(go, sport, level, side);
-        const FighterStats stats = StatsFor(sport, level);
         const float scale = LevelScale(level);
         auto& health = go.AddComponent<MzHealth>();
-        health.initialHealth = stats.health;
-        health.maxHealth = stats.health;
         auto& chest = go.CreateChild("Chest");
         chest.GetTransform().SetLocalPosition({0, body.height * 0.62f, 0});
         go.AddComponent<MzHittablePoint>().hittablePoint = &chest.GetTransform();
         engine::GameObject& bar = BuildHealthBar(go, body.height + 0.72f, side, health);
 
+        // The sport's rhythm, its blows landing when the figure's strike does.
+        auto& fighter = go.AddComponent<MzMergerFighter>();
+        fighter.side = side == Side::Player ? FightSide::Player : FightSide::Enemy;
+        fighter.level = level;
+        fighter.sport = ToSports(sport);
+        const MzFightRhythm rhythm = MzMergerFighter::RhythmOf(fighter.sport);
+        fighter.useSportRhythm = false;
+        fighter.attackInterval = rhythm.attackInterval;
+        fighter.attackRange = rhythm.attackRange;
+        fighter.impactTime = Strike(sport).impact;
+        fighter.ranged = rhythm.ranged;
+        fighter.animator = body.animator;
+        engine::GameObject* prop = body.figure->FindChild("Prop");
+        if (fighter.ranged) {
+            fighter.projectileTemplate = BallTemplate(sport, level);
+            if (prop) fighter.launchPoint = &prop->GetTransform();
+        }
+
         auto& agent = go.AddComponent<engine::NavMeshAgent>();
-        agent.speed = stats.speed;
         agent.radius = 0.28f + 0.12f * scale;
         agent.height = body.height;
         agent.acceleration = 12.0f;
-        agent.angularSpeed = 540.0f;
-        agent.stoppingDistance = stats.reach * 0.85f;
+        agent.stoppingDistance = rhythm.attackRange * 0.85f;
         auto& navigation = go.AddComponent<MzNavmeshAgentController>();
         navigation.agent = &agent;
-
-        auto& brain = go.AddComponent<FighterBrain>();
-        brain.side = side;
-        brain.stats = stats;
-        brain.strike = Strike(sport);
-        brain.health = &health;
-        brain.navigation = &navigation;
-        brain.animator = body.animator;
-        brain.hittable = go.GetComponent<MzHittablePoint>();
+        fighter.agent = &navigation;
 
         auto& feel = go.AddComponent<FighterFeel>();
-        feel.animator = body.animator;
         feel.figure = &body.figure->GetTransform();
         feel.hitPoint = &body.badge->GetTransform();
         feel.badge = body.badge;
         feel.healthBar = &bar;
         feel.ring = body.ring;
-        health.onRemoveHealth.Add(&feel, &FighterFeel::OnHit);
-        health.onZeroHealth.Add(&feel, &FighterFeel::OnDown);
+        if (fighter.ranged) feel.ball = prop;
+        fighter.onHit.Add(&feel, &FighterFeel::OnHit);
+        fighter.onFall.Add(&feel, &FighterFeel::OnDown);
+        fighter.onImpact.Add(&feel, &FighterFeel::OnStrike);
     };
 }
 

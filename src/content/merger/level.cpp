@@ -9,12 +9,12 @@
 #include "content/level_table.h"
 #include "content/merger/arena.h"
 #include "content/merger/enemy_army.h"
-#include "content/merger/fight_referee.h"
 #include "content/merger/merge_hud.h"
 #include "content/merger/merge_tutorial.h"
 #include "content/merger/merger_purse.h"
 #include "content/merger/unit_templates.h"
 #include "flow/game_manager.h"
+#include "modes/merger/fight/merger_fight_referee.h"
 #include "modes/merger/fight_button.h"
 #include "modes/merger/merger_buttons_handler.h"
 #include "modes/merger/merger_data_so.h"
@@ -175,7 +175,7 @@ void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup) {
         ui->levelInfoPanel = &info;
     }
 
-    scene.CreateObject("Fight Referee").AddComponent<FightReferee>();
+    scene.CreateObject("Fight Referee").AddComponent<MzMergerFightReferee>();
     auto& purse = scene.CreateObject("Purse").AddComponent<MergerPurse>();
     purse.playerBase = &player;
     purse.tutorial = setup.tutorial;

@@ -39,13 +39,4 @@ void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup);
 std::function<void(LevelShellOptions&)> MergerShell(MergerSetup setup);
 std::function<void(LevelShell&, const LevelEntry&)> MergerGameplay(MergerSetup setup);
 
-// How strong a fighter of `level` is: its health, the damage of one blow, its walking speed.
-struct FighterStats {
-    float health;
-    float damage;
-    float speed;
-    float reach;
-};
-FighterStats StatsFor(SportKit sport, int level);
-
 }  // namespace content

@@ -12,12 +12,14 @@ using namespace Mazlo::Tools::Events;
 
 void MergerPurse::OnEnable() {
     MzEventStartListening<MzLevelStateEvent>(this);
-    MzLevelManager::onLevelFailed.Add(this, &MergerPurse::OnLevelFailed);
+    MzLevelManager::onLevelFailed.Add(this, &MergerPurse::OnFightNotWon);
+    MzLevelManager::onLevelDraw.Add(this, &MergerPurse::OnFightNotWon);
 }
 
 void MergerPurse::OnDisable() {
     MzEventStopListening<MzLevelStateEvent>(this);
-    MzLevelManager::onLevelFailed.Remove(this, &MergerPurse::OnLevelFailed);
+    MzLevelManager::onLevelFailed.Remove(this, &MergerPurse::OnFightNotWon);
+    MzLevelManager::onLevelDraw.Remove(this, &MergerPurse::OnFightNotWon);
 }
 
 int MergerPurse::Needed() const {
@@ -34,7 +36,7 @@ void MergerPurse::OnMzEvent(MzLevelStateEvent e) {
     if (MzGameManager::Points() < needed) MzGameManager::SetPoints(needed);
 }
 
-void MergerPurse::OnLevelFailed() {
+void MergerPurse::OnFightNotWon() {
     const int price = MzMergerLevelManager::RequiredPointsToSpawn();
     if (price > 0) MzGameManager::SetPoints(MzGameManager::Points() + price);
 }

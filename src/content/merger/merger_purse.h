@@ -1,8 +1,8 @@
 #pragma once
 // Keeps a merge level playable whatever the player's purse. When the level loads, a player who
 // could not buy a single unit for an empty board (or, in the tutorial, the two units it asks for)
-// is given the difference; a lost fight pays the price of one unit, so the next attempt brings one
-// more unit against the same army instead of the same defeat again.
+// is given the difference; a lost or drawn fight pays the price of one unit, so the next attempt
+// brings one more unit against the same army instead of the same fight again.
 
 #include "framework/events/level_state_event.h"
 #include "framework/event_listener_interface.h"
@@ -28,7 +28,7 @@ class MergerPurse : public engine::Component,
     void OnDisable() override;
 
   private:
-    void OnLevelFailed();
+    void OnFightNotWon();
 };
 
 }  // namespace content

@@ -245,6 +245,16 @@ StrikeTiming Strike(SportKit sport) {
     return {0.75f, 0.38f};
 }
 
+void DrawSportBall(engine::GameObject& go, SportKit sport) {
+    static const engine::MeshPtr football = engine::Primitives::MakeSphere(0.13f, 14, 10);
+    static const engine::MeshPtr basketball = engine::Primitives::MakeSphere(0.15f, 14, 10);
+    if (sport == SportKit::Punching) return;
+    const bool foot = sport == SportKit::Football;
+    Draw(go, foot ? football : basketball,
+         {Paint(foot ? glm::vec4(0.97f, 0.97f, 0.97f, 1) : glm::vec4(0.95f, 0.45f, 0.1f, 1))});
+    go.GetComponent<engine::MeshRenderer>()->castShadows = false;
+}
+
 engine::Animator& BuildSportFigure(engine::GameObject& root, const FigureLook& look) {
     const auto shirt = Paint(look.shirt);
     const auto team = Paint(look.team);
@@ -262,17 +272,9 @@ engine::Animator& BuildSportFigure(engine::GameObject& root, const FigureLook& l
         Draw(Part(body, name, {x, 1.42f, 0}), boxer ? Meshes().gloved : Meshes().arm,
              {shirt, boxer ? glove : skin});
 
-    if (look.sport == SportKit::Football) {
-        static const engine::MeshPtr ball = engine::Primitives::MakeSphere(0.13f, 14, 10);
-        auto& prop = Part(root, "Prop", kFootBall);
-        Draw(prop, ball, {Paint({0.97f, 0.97f, 0.97f, 1})});
-        prop.GetComponent<engine::MeshRenderer>()->castShadows = false;
-    } else if (look.sport == SportKit::BasketBall) {
-        static const engine::MeshPtr ball = engine::Primitives::MakeSphere(0.15f, 14, 10);
-        auto& prop = Part(root, "Prop", kHandBall);
-        Draw(prop, ball, {Paint({0.95f, 0.45f, 0.1f, 1})});
-        prop.GetComponent<engine::MeshRenderer>()->castShadows = false;
-    }
+    if (look.sport != SportKit::Punching)
+        DrawSportBall(Part(root, "Prop", look.sport == SportKit::Football ? kFootBall : kHandBall),
+                      look.sport);
 
     auto& animator = root.AddComponent<engine::Animator>();
     animator.AddState(Idle(look.sport));

@@ -28,7 +28,8 @@ struct FigureLook {
     glm::vec4 skin{0.93f, 0.75f, 0.6f, 1};
 };
 
-// How long the sport's strike takes, and when in it the blow lands (seconds).
+// How long the sport's strike takes, and when in it the blow lands (seconds): the fighters' rhythm
+// lands their blows at these moments.
 struct StrikeTiming {
     float length;
     float impact;
@@ -37,5 +38,7 @@ StrikeTiming Strike(SportKit sport);
 
 // Fills `root` (feet on its origin, facing +Z, 1.8 tall at scale 1) and returns its animator.
 engine::Animator& BuildSportFigure(engine::GameObject& root, const FigureLook& look);
+// Draws the sport's ball (none for boxing) on `go`, centred on it, at the figure's scale 1.
+void DrawSportBall(engine::GameObject& go, SportKit sport);
 
 }  // namespace content

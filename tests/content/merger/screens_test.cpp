@@ -10,10 +10,11 @@
 
 #include "content/level_shell.h"
 #include "content/level_table.h"
-#include "content/merger/fighter_brain.h"
 #include "content/merger/level.h"
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
+#include "modes/merger/fight/fight_projectile.h"
+#include "modes/merger/fight/merger_fighter.h"
 #include "modes/merger/mergeable_object.h"
 #include "modes/merger/merger_player_base.h"
 #include "modes/merger/mo_spawn_button.h"
@@ -27,6 +28,7 @@
 #include "platform/ui/rect_transform.h"
 #include "support/engine_fixture.h"
 #include "support/returning_player.h"
+#include "ui/hit_text.h"
 
 namespace {
 
@@ -38,6 +40,13 @@ engine::EngineConfig ScreenConfig() {
     config.screenWidth = kWidth;
     config.screenHeight = kHeight;
     return config;
+}
+
+int Standing(FightSide side) {
+    int n = 0;
+    for (const MzMergerFighter* f : MzMergerFighter::All())
+        if (f->side == side && f->IsAlive()) ++n;
+    return n;
 }
 
 class MergerScreensTest : public ::testing::Test {
@@ -142,17 +151,24 @@ TEST_F(MergerScreensTest, BoardDragFightAndAWonLevel) {
     EXPECT_EQ(UnitLevel(1), 2) << "the two level 1 units merged on the target tile";
     EXPECT_EQ(UnitLevel(4), 0);
 
+    // The fight once blows have landed, a hit text in the air and a kicked ball on its way.
     Press(ButtonAt<MzFightButton>());
-    harness.Seconds(2.2);
+    harness.Seconds(1.5);
+    ASSERT_TRUE(harness.FramesUntil(
+        [] {
+            return engine::FindFirstActive<HitText>() && engine::FindFirstActive<MzFightProjectile>();
+        },
+        600));
+    harness.Frames(8);
     Capture("merge_fight");
-    EXPECT_EQ(content::FighterBrain::Standing(content::Side::Player), 4);
-    EXPECT_EQ(content::FighterBrain::All().size(), 6u);
+    EXPECT_EQ(Standing(FightSide::Player), 4);
+    EXPECT_EQ(MzMergerFighter::All().size(), 6u);
 
     ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::End; }, 6000));
     harness.Frames(200);
     Capture("merge_won");
-    EXPECT_GT(content::FighterBrain::Standing(content::Side::Player), 0);
-    EXPECT_EQ(content::FighterBrain::Standing(content::Side::Enemy), 0);
+    EXPECT_GT(Standing(FightSide::Player), 0);
+    EXPECT_EQ(Standing(FightSide::Enemy), 0);
 }
 
 TEST_F(MergerScreensTest, ALostLevel) {
@@ -162,7 +178,7 @@ TEST_F(MergerScreensTest, ALostLevel) {
     Press(ButtonAt<MzMoSpawnButton>());
     FightToTheEnd();
     Capture("merge_lost");
-    EXPECT_EQ(content::FighterBrain::Standing(content::Side::Player), 0);
+    EXPECT_EQ(Standing(FightSide::Player), 0);
 }
 
 }  // namespace
