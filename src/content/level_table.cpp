@@ -24,22 +24,22 @@ const std::vector<LevelEntry>& LevelTable() {
         using S = SportKit;
         using Level = std::variant<Ttt, MergerSetup>;
         const Level table[] = {
-            Ttt{1, {}},                                              // 1: the player opens
-            Ttt{1, {}},                                              // 2
-            MergerSetup{S::Football, {{1, 1}}, true},                // 3: the merge tutorial
-            MergerSetup{S::Football, {{1, 2}, {0, 1}}},              // 4
-            Ttt{1, {.randomTurn = true}},                            // 5
-            MergerSetup{S::Punching, {{1, 3}, {0, 2}}},              // 6
-            MergerSetup{S::BasketBall, {{1, 3}, {0, 3}, {2, 2}}},    // 7
-            Ttt{2, {.overrideAvailable = true}},                     // 8
-            MergerSetup{S::Football, {{1, 4}, {0, 2}, {2, 2}}},      // 9
-            Ttt{2, {.randomTurn = true}},                            // 10
-            MergerSetup{S::Punching, {{1, 4}, {0, 3}, {2, 3}}},      // 11
-            Ttt{3, {}},                                              // 12
-            MergerSetup{S::BasketBall, {{1, 5}, {0, 3}, {2, 3}}},    // 13
-            Ttt{3, {.randomTurn = true, .overrideAvailable = true}},  // 14
-            MergerSetup{S::Football, {{0, 5}, {2, 5}, {4, 4}}},      // 15: the last stand
-            Ttt{3, {.firstTurn = MatchAgents::Opponent}},            // 16: the opponent opens
+            Ttt{1, {}},                                                    // 1: the player opens
+            Ttt{1, {}},                                                    // 2
+            MergerSetup{S::Football, {{1, 1}}, true},                      // 3: the merge tutorial
+            MergerSetup{S::Football, {{1, 2}, {0, 1}}},                    // 4
+            Ttt{1, {.randomTurn = true}},                                  // 5
+            MergerSetup{S::Punching, {{1, 3}, {0, 2}}},                    // 6
+            MergerSetup{S::BasketBall, {{1, 3}, {0, 3}, {2, 2}}},          // 7
+            Ttt{2, {.overrideAvailable = true}},                           // 8
+            MergerSetup{S::Football, {{1, 3}, {0, 3}, {2, 3}}},            // 9
+            Ttt{2, {.randomTurn = true}},                                  // 10
+            MergerSetup{S::Punching, {{1, 4}, {0, 3}, {2, 2}}},            // 11
+            Ttt{3, {}},                                                    // 12
+            MergerSetup{S::BasketBall, {{1, 4}, {0, 4}, {2, 3}, {4, 2}}},  // 13
+            Ttt{3, {.randomTurn = true, .overrideAvailable = true}},       // 14
+            MergerSetup{S::Football, {{0, 4}, {2, 4}, {4, 4}, {1, 2}}},    // 15: the last stand
+            Ttt{3, {.firstTurn = MatchAgents::Opponent}},                  // 16: the opponent opens
         };
         std::vector<LevelEntry> levels;
         int scene = 1;

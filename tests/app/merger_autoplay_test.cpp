@@ -65,7 +65,7 @@ TEST(MergerAutoplayTest, SixteenLevelsOfBothModesMergeLevelsWonAndLost) {
     // decides how far into the table sixteen levels reach.
     std::set<std::string> mergeOutcomes, tttOutcomes;
     int spawns = 0, fights = 0;
-    for (unsigned seed : {7u, 10u, 5u}) {
+    for (unsigned seed : {13u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         const auto trace = std::filesystem::temp_directory_path() / "mz_merger_autoplay.jsonl";
         int status = -1;
