@@ -1,13 +1,16 @@
-// The leaderboard service in process, without HTTP: a durable upload (parse, checks, one SQLite
-// commit synced to the disk) and a top-100 fetch (three indexed reads and the JSON) from a board
-// of many entries, on SQLite and, when MZ_BENCH_POSTGRES names a database, on PostgreSQL.
-// Goals: a top-100 fetch under 2 ms. A durable upload is bound by the disk's sync when one
-// upload is in flight at a time; the server shares that sync among concurrent uploads. The board has 10,000 entries; MZ_BENCH_FULL=1 makes it
-// 1,000,000 (scripts/bench_server.sh also measures the same over HTTP with a load generator).
+// The leaderboard service in process, without HTTP: an upload (parse, checks, one SQLite commit,
+// handed to the system as the server does by default, or synced to the disk) and a top-100 fetch
+// (three indexed reads and the JSON) from a board of many entries, on SQLite and, when
+// MZ_BENCH_POSTGRES names a database, on PostgreSQL. Goals: 5,000 uploads a second on one
+// thread (shown over HTTP by scripts/bench_server.sh), a top-100 fetch under 2 ms. A synced
+// upload is bound by the disk's sync when one upload is in flight at a time; the server shares
+// that sync among concurrent uploads. The board has 10,000 entries; MZ_BENCH_FULL=1 makes it
+// 1,000,000.
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <malloc.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -61,7 +64,7 @@ struct Board {
     std::string key;
     std::string guid;
 
-    Board(bool postgres, int entries, SqliteStore::Sync sync = SqliteStore::Sync::Full) {
+    Board(bool postgres, int entries, SqliteStore::Sync sync = SqliteStore::Sync::Normal) {
         if (postgres)
             store = std::make_unique<PostgresStore>(PostgresUrl(), 4);
         else
@@ -155,6 +158,9 @@ void FetchTop100(benchmark::State& state, bool postgres) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // As the server keeps its heap (see apps/mzleaderboard): SQLite frees a statement journal
+    // after every upload.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     benchmark::RegisterBenchmark("BM_UploadSqliteSyncFull", Upload, false, SqliteStore::Sync::Full)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_UploadSqliteSyncNormal", Upload, false,

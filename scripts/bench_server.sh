@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Load-generator runs against the real mzleaderboard on loopback (wrk, keep-alive connections):
-# durable uploads per second on one server thread (and on eight, where concurrent uploads share
-# a commit), and the latency of a top-100 fetch from a board of MZ_BENCH_ENTRIES entries
+# uploads per second on one server thread (SQLite: as served by default, and synced to the disk
+# on every commit, where eight threads let concurrent uploads share a sync), and the latency of a top-100 fetch from a board of MZ_BENCH_ENTRIES entries
 # (default 1,000,000), on SQLite and on a throw-away PostgreSQL cluster. Each figure is the
 # median of MZ_BENCH_RUNS runs (default 5) of MZ_BENCH_SECONDS seconds (default 3).
 # Usage: scripts/bench_server.sh   (after a release build)
@@ -122,9 +122,9 @@ bigkey=$("$exe" board create Big "${db[@]}")
     "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < $entries) SELECT x FROM n)"
   echo "COMMIT;"
 } | sqlite3 "$work/leaderboard.db"
+bench_uploads "upload, 1 thread, 1 connection" 1 1 "${db[@]}"
 bench_uploads "upload, sync full, 1 thread, 1 connection" 1 1 "${db[@]}" --sync full
 bench_uploads "upload, sync full, 8 threads, 8 connections" 8 8 "${db[@]}" --sync full
-bench_uploads "upload, sync normal, 1 thread, 1 connection" 1 1 "${db[@]}" --sync normal
 bench_fetch "top-100 fetch" "${db[@]}"
 
 echo "== PostgreSQL (board of $entries entries for the fetch)"

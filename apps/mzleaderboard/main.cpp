@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <malloc.h>
 #include <cstdio>
 #include <pthread.h>
 #include <thread>
@@ -54,6 +55,9 @@ int Serve(const StoreChoice& storeChoice, const HttpOptions& http, const Service
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+    // SQLite frees an upload's statement journal when the upload's statement ends; handing that
+    // memory back to the system every time costs a system call per upload. Keep it.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
 
     std::unique_ptr<LeaderboardStore> store;
     try {
@@ -147,11 +151,11 @@ int main(int argc, char** argv) {
                       "many); 0 turns the limits off")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
-    std::string sync = "full";
+    std::string sync = "normal";
     serve->add_option("--sync", sync,
-                      "SQLite: full = an answered upload survives a power loss (a disk sync per "
-                      "commit); normal = it survives a crash of the server, a power loss may take "
-                      "the last moments")
+                      "SQLite: normal = an answered upload survives any crash or kill of the "
+                      "server, a power loss may take the last moments; full = it also survives a "
+                      "power loss (a disk sync per commit)")
         ->check(CLI::IsMember({"full", "normal"}))
         ->capture_default_str();
     serve->add_option("--trusted-proxy", http.trustedProxies,

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "server/identity.h"
+#include "server/wal_write_joiner.h"
 
 namespace mz::server {
 
@@ -109,7 +110,7 @@ public:
     Connection(const fs::path& file, Sync sync) {
         int rc = sqlite3_open_v2(file.c_str(), &_db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                 nullptr);
+                                 WalWriteJoiner());
         if (rc != SQLITE_OK) {
             std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
             sqlite3_close(_db);

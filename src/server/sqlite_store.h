@@ -4,10 +4,11 @@
 // read on their own connections beside the writer. The log is copied back into the database
 // file by a thread of its own, so no request waits for that.
 //
-// Durability: with `Sync::Full` (the default) a commit returns once the log is on the disk, so
-// an answered upload survives a power loss. With `Sync::Normal` it returns once the log is with
-// the operating system: an answered upload survives any crash or kill of the server, but a power
-// loss may take the last moments. Full costs one disk sync per batch.
+// Durability: with `Sync::Normal` (the default) a commit returns once the log is with the
+// operating system: an answered upload survives any crash or kill of the server, but a power loss
+// may take the last moments. With `Sync::Full` it returns once the log is on the disk, so an
+// answered upload also survives a power loss; that costs one disk sync per batch, which bounds a
+// single connection to the disk's sync rate.
 
 #include <condition_variable>
 #include <filesystem>
@@ -28,7 +29,7 @@ public:
     enum class Sync { Full, Normal };
 
     // Opens or creates the file and its tables; throws StoreError when it cannot.
-    explicit SqliteStore(const std::filesystem::path& file, Sync sync = Sync::Full);
+    explicit SqliteStore(const std::filesystem::path& file, Sync sync = Sync::Normal);
     ~SqliteStore() override;
 
     // $XDG_DATA_HOME/mzfootball/leaderboard.db, else ~/.local/share/mzfootball/leaderboard.db.

@@ -13,7 +13,7 @@ struct StoreChoice {
     std::string sqliteFile;    // empty: the default file
     std::string postgresUrl;   // non-empty: PostgreSQL
     int connections = 8;       // PostgreSQL connections kept open at most
-    bool syncFull = true;      // SQLite: answered uploads survive a power loss, not only a crash
+    bool syncFull = false;     // SQLite: answered uploads survive a power loss, not only a crash
 };
 
 // Throws StoreError when the store cannot be opened.

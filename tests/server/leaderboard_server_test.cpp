@@ -119,6 +119,8 @@ protected:
         return out;
     }
 
+    void KillDuringUploads(const std::vector<std::string>& serve);
+
     TempDir _dir;
     std::vector<std::string> _store;
     std::unique_ptr<ServerProcess> _server;
@@ -354,9 +356,18 @@ TEST_P(LeaderboardServerTest, RestartKeepsEveryAcknowledgedUpload) {
 
 // Uploads stream from several clients while the server is killed at random moments; after each
 // restart every upload that was answered 200 is there (or a later one of the same player).
+// SQLite is killed in both of its sync modes.
 TEST_P(LeaderboardServerTest, KillingTheServerLosesNoAcknowledgedUpload) {
+    KillDuringUploads({"--rate", "0"});
+    if (GetParam() == Storage::Sqlite) {
+        SCOPED_TRACE("--sync full");
+        KillDuringUploads({"--rate", "0", "--sync", "full"});
+    }
+}
+
+void LeaderboardServerTest::KillDuringUploads(const std::vector<std::string>& serve) {
     std::string key = CreateBoard();
-    Start();
+    Start(serve);
     constexpr int kClients = 4;
     constexpr int kPlayersEach = 5;
     std::vector<std::string> guids;
@@ -392,7 +403,7 @@ TEST_P(LeaderboardServerTest, KillingTheServerLosesNoAcknowledgedUpload) {
         down = true;
         for (auto& t : clients) t.join();
         for (int a : attempted) score = std::max(score, a + 1);
-        Start();
+        Start(serve);
         auto entries = Top(key, guids[0]);
         std::map<std::string, int> stored;
         for (const auto& e : entries) stored[e["Username"]] = e["Score"];
