@@ -16,6 +16,7 @@
 
 #include "content/level_table.h"
 #include "platform/store/store.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -67,7 +68,8 @@ TEST(MergerAutoplayTest, SixteenLevelsOfBothModesMergeLevelsWonAndLost) {
     int spawns = 0, fights = 0;
     for (unsigned seed : {13u, 2u, 3u}) {
         SCOPED_TRACE(seed);
-        const auto trace = std::filesystem::temp_directory_path() / "mz_merger_autoplay.jsonl";
+        const mztest::TempDir dir;
+        const auto trace = dir.Path() / "trace.jsonl";
         int status = -1;
         const std::string out = RunGame("--headless --fresh --autoplay --levels 16 --seconds 3000 --seed " +
                                             std::to_string(seed) + " --trace " + trace.string(),
@@ -91,7 +93,6 @@ TEST(MergerAutoplayTest, SixteenLevelsOfBothModesMergeLevelsWonAndLost) {
             if (type == "TilesBaseEvent") ++spawns;
             if (type.ends_with("MzMergerSpecificEvents")) ++fights;
         }
-        std::filesystem::remove(trace);
         if (mergeOutcomes.count("won") && mergeOutcomes.count("lost")) break;
     }
     EXPECT_FALSE(tttOutcomes.empty());
@@ -102,9 +103,9 @@ TEST(MergerAutoplayTest, SixteenLevelsOfBothModesMergeLevelsWonAndLost) {
 }
 
 TEST(MergerAutoplayTest, ARestartOnTheSameStoreRestoresTheBoard) {
-    const auto dir = std::filesystem::temp_directory_path() / "mz_merger_restart";
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    const mztest::TempDir temp;
+    const auto& dir = temp.Path();
+    ASSERT_FALSE(dir.empty());
     const std::string store = (dir / "store.db").string();
 
     // One merge level played to its end panel: the units bought stay on the board.
@@ -126,7 +127,6 @@ TEST(MergerAutoplayTest, ARestartOnTheSameStoreRestoresTheBoard) {
     }
     EXPECT_TRUE(loaded) << "the restart goes back to the merge level";
     EXPECT_EQ(Board(store), before);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

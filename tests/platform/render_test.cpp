@@ -24,6 +24,7 @@
 #include "platform/render/test_scene.h"
 #include "platform/render/text_mesh_3d.h"
 #include "support/engine_fixture.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -105,7 +106,8 @@ TEST_F(RenderTest, ScreenshotOfTheTestSceneShowsPitchBallTextButtonAndImage) {
     harness.LoadScene("RenderTest", BuildRenderTestScene);
     harness.Frames(10);
 
-    const auto path = std::filesystem::temp_directory_path() / "mz_render_test_shot.png";
+    const mztest::TempDir dir;
+    const auto path = dir.Path() / "shot.png";
     ASSERT_TRUE(Render().SaveScreenshot(path.string())) << Render().LastError();
     std::ifstream file(path, std::ios::binary);
     char signature[8] = {};
@@ -113,7 +115,7 @@ TEST_F(RenderTest, ScreenshotOfTheTestSceneShowsPitchBallTextButtonAndImage) {
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     std::filesystem::remove(path);
     // A folder that does not exist: an error line, no file, the run goes on.
-    const auto missing = std::filesystem::temp_directory_path() / "mz_no_such_folder" / "shot.png";
+    const auto missing = dir.Path() / "no_such_folder" / "shot.png";
     EXPECT_FALSE(Render().SaveScreenshot(missing.string()));
     EXPECT_TRUE(harness.Log().ContainsError("Screenshot not written"));
     EXPECT_FALSE(std::filesystem::exists(missing));

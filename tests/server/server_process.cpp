@@ -95,16 +95,6 @@ CommandResult Run(std::vector<std::string> argv, const std::string& user = {}) {
 
 }  // namespace
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "mzlb.XXXXXX").string();
-    if (mkdtemp(pattern.data())) _path = pattern;
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    if (!_path.empty()) fs::remove_all(_path, ec);
-}
-
 CommandResult RunLeaderboard(const std::vector<std::string>& args) {
     std::vector<std::string> argv{MZ_SERVER_EXE};
     argv.insert(argv.end(), args.begin(), args.end());

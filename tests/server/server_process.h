@@ -9,20 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace mz::server::testing {
 
-// A temporary directory, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::filesystem::path& Path() const { return _path; }
-
-private:
-    std::filesystem::path _path;
-};
+using mztest::TempDir;
 
 // A throw-away PostgreSQL cluster listening on a Unix socket only. Started as the `postgres`
 // system user when the tests run as root (PostgreSQL refuses root). Fails the test when it
