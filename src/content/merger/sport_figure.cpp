@@ -8,6 +8,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "content/figure/figure_parts.h"
 #include "content/tictactoe/mesh_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -19,24 +20,16 @@ namespace content {
 
 namespace {
 
+using namespace figure;
 using P = engine::PrimitiveType;
 
-// Each part one mesh with a sub-mesh per colour; made once for the run.
+// The athlete's own parts, each one mesh with a sub-mesh per colour; made once for the run.
 struct FigureMeshes {
     // Torso, head (skin) and headband (team).
     engine::MeshPtr body = CombineParts(
         "Athlete Body", {{P::Capsule, {0, 1.18f, 0}, {0.46f, 0.3f, 0.3f}, {}, 0},
                          {P::Sphere, {0, 1.68f, 0}, glm::vec3(0.3f), {}, 1},
                          {P::Cylinder, {0, 1.76f, 0}, {0.31f, 0.035f, 0.31f}, {}, 2}});
-    // Hangs from the hip: shorts, shin, boot.
-    engine::MeshPtr leg =
-        CombineParts("Athlete Leg", {{P::Cylinder, {0, -0.22f, 0}, {0.16f, 0.22f, 0.16f}, {}, 0},
-                                     {P::Cylinder, {0, -0.6f, 0}, {0.12f, 0.2f, 0.12f}, {}, 1},
-                                     {P::Cube, {0, -0.82f, 0.05f}, {0.13f, 0.08f, 0.26f}, {}, 2}});
-    // Hangs from the shoulder: sleeve and hand.
-    engine::MeshPtr arm =
-        CombineParts("Athlete Arm", {{P::Capsule, {0, -0.26f, 0}, {0.11f, 0.26f, 0.11f}, {}, 0},
-                                     {P::Sphere, {0, -0.55f, 0}, glm::vec3(0.1f), {}, 1}});
     // A boxer's arm ends in a big glove.
     engine::MeshPtr gloved =
         CombineParts("Boxer Arm", {{P::Capsule, {0, -0.26f, 0}, {0.11f, 0.26f, 0.11f}, {}, 0},
@@ -56,41 +49,9 @@ engine::MaterialPtr Paint(const glm::vec4& colour) {
     return slot;
 }
 
-engine::GameObject& Part(engine::GameObject& parent, const char* name, glm::vec3 at) {
-    engine::GameObject& go = parent.CreateChild(name);
-    go.GetTransform().SetLocalPosition(at);
-    return go;
-}
-
-void Draw(engine::GameObject& go, const engine::MeshPtr& mesh,
-          std::vector<engine::MaterialPtr> materials) {
-    auto& renderer = go.AddComponent<engine::MeshRenderer>();
-    renderer.SetMesh(mesh);
-    renderer.SetSharedMaterials(std::move(materials));
-}
-
-glm::quat AboutX(float degrees) {
-    return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
-}
-glm::quat AboutZ(float degrees) {
-    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
-}
-
-// 0 outside [a, b], 1 in its middle, smooth in between.
-float Bump(float t, float a, float b) {
-    if (t <= a || t >= b) return 0.0f;
-    return std::sin((t - a) / (b - a) * glm::pi<float>());
-}
-
 float Ease(float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
-}
-
-engine::PartPose Turn(glm::quat q) {
-    engine::PartPose p;
-    p.rotation = q;
-    return p;
 }
 
 engine::PartPose Shift(glm::vec3 by, glm::quat q = glm::quat(1, 0, 0, 0)) {
@@ -263,14 +224,9 @@ engine::Animator& BuildSportFigure(engine::GameObject& root, const FigureLook& l
 
     engine::GameObject& body = Part(root, "Body", {0, 0, 0});
     Draw(body, Meshes().body, {shirt, skin, team});
-    // Limbs hang from pivots at the hips and shoulders, so turning a pivot swings the limb.
-    for (const auto& [name, x] : {std::pair{"LegL", -0.12f}, std::pair{"LegR", 0.12f}})
-        Draw(Part(body, name, {x, 0.86f, 0}), Meshes().leg, {team, skin, boots});
     const bool boxer = look.sport == SportKit::Punching;
-    const auto glove = Paint({0.86f, 0.12f, 0.12f, 1});
-    for (const auto& [name, x] : {std::pair{"ArmL", -0.28f}, std::pair{"ArmR", 0.28f}})
-        Draw(Part(body, name, {x, 1.42f, 0}), boxer ? Meshes().gloved : Meshes().arm,
-             {shirt, boxer ? glove : skin});
+    HangLimbs(body, {team, skin, boots, shirt, boxer ? Paint({0.86f, 0.12f, 0.12f, 1}) : skin},
+              boxer ? Meshes().gloved : nullptr);
 
     if (look.sport != SportKit::Punching)
         DrawSportBall(Part(root, "Prop", look.sport == SportKit::Football ? kFootBall : kHandBall),

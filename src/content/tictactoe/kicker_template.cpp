@@ -6,6 +6,7 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "content/figure/figure_parts.h"
 #include "content/tictactoe/mesh_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
@@ -17,59 +18,14 @@ namespace content {
 
 namespace {
 
-engine::GameObject& Part(engine::GameObject& parent, const char* name, glm::vec3 at) {
-    engine::GameObject& go = parent.CreateChild(name);
-    go.GetTransform().SetLocalPosition(at);
-    return go;
-}
+using namespace figure;
 
-// The figure's shapes, each part one mesh with a sub-mesh per colour; made once for the run.
-struct KickerMeshes {
-    engine::MeshPtr body = CombineParts(
+// Torso and head, one mesh with a sub-mesh per colour; made once for the run.
+const engine::MeshPtr& BodyMesh() {
+    static const engine::MeshPtr body = CombineParts(
         "Kicker Body", {{engine::PrimitiveType::Capsule, {0, 1.18f, 0}, {0.46f, 0.3f, 0.3f}, {}, 0},
                         {engine::PrimitiveType::Sphere, {0, 1.68f, 0}, glm::vec3(0.3f), {}, 1}});
-    // Hangs from the hip.
-    engine::MeshPtr leg = CombineParts(
-        "Kicker Leg",
-        {{engine::PrimitiveType::Cylinder, {0, -0.22f, 0}, {0.16f, 0.22f, 0.16f}, {}, 0},
-         {engine::PrimitiveType::Cylinder, {0, -0.6f, 0}, {0.12f, 0.2f, 0.12f}, {}, 1},
-         {engine::PrimitiveType::Cube, {0, -0.82f, 0.05f}, {0.13f, 0.08f, 0.26f}, {}, 2}});
-    // Hangs from the shoulder.
-    engine::MeshPtr arm = CombineParts(
-        "Kicker Arm",
-        {{engine::PrimitiveType::Capsule, {0, -0.26f, 0}, {0.11f, 0.26f, 0.11f}, {}, 0},
-         {engine::PrimitiveType::Sphere, {0, -0.55f, 0}, glm::vec3(0.1f), {}, 1}});
-};
-
-const KickerMeshes& Meshes() {
-    static const KickerMeshes meshes;
-    return meshes;
-}
-
-void Draw(engine::GameObject& go, const engine::MeshPtr& mesh,
-          std::vector<engine::MaterialPtr> materials) {
-    auto& renderer = go.AddComponent<engine::MeshRenderer>();
-    renderer.SetMesh(mesh);
-    renderer.SetSharedMaterials(std::move(materials));
-}
-
-glm::quat AboutX(float degrees) {
-    return glm::angleAxis(glm::radians(degrees), glm::vec3(1, 0, 0));
-}
-glm::quat AboutZ(float degrees) {
-    return glm::angleAxis(glm::radians(degrees), glm::vec3(0, 0, 1));
-}
-
-// 0 at the edges of [a, b], 1 in its middle, smooth in between.
-float Bump(float t, float a, float b) {
-    if (t <= a || t >= b) return 0.0f;
-    return std::sin((t - a) / (b - a) * glm::pi<float>());
-}
-
-engine::PartPose Turn(glm::quat q) {
-    engine::PartPose p;
-    p.rotation = q;
-    return p;
+    return body;
 }
 
 }  // namespace
@@ -81,12 +37,8 @@ engine::Animator& BuildKicker(engine::GameObject& root, const KickerLook& look) 
     const auto boots = engine::Material::Create("Boots", {0.1f, 0.1f, 0.12f, 1.0f});
 
     engine::GameObject& body = Part(root, "Body", {0, 0, 0});
-    Draw(body, Meshes().body, {shirt, skin});
-    // Limbs hang from pivots at the hips and shoulders, so turning a pivot swings the limb.
-    for (const auto& [name, x] : {std::pair{"LegL", -0.12f}, std::pair{"LegR", 0.12f}})
-        Draw(Part(body, name, {x, 0.86f, 0}), Meshes().leg, {shorts, skin, boots});
-    for (const auto& [name, x] : {std::pair{"ArmL", -0.28f}, std::pair{"ArmR", 0.28f}})
-        Draw(Part(body, name, {x, 1.42f, 0}), Meshes().arm, {shirt, skin});
+    Draw(body, BodyMesh(), {shirt, skin});
+    HangLimbs(body, {shorts, skin, boots, shirt, skin});
 
     auto& animator = root.AddComponent<engine::Animator>();
 
