@@ -1,0 +1,84 @@
+// The merge levels of the table against what a player brings to them, every level before won at
+// the first try (a unit costs 10 points; a won merge level pays 20, a won tic-tac-toe level 10).
+// One who buys all he can and merges all he can arrives with the `merged` board; one who only
+// buys (past the tutorial's merge) with the `bought` board, twelve units at the most. The merger
+// wins every level; the buyer only the first: from level 6 on, the armies need merged units.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "content/level_shell.h"
+#include "content/level_table.h"
+#include "flow/level_manager.h"
+#include "framework/events/merger_specific_events.h"
+#include "modes/merger/fight/merger_fight_referee.h"
+#include "platform/store/persistent_store.h"
+#include "support/engine_fixture.h"
+#include "support/returning_player.h"
+
+namespace {
+
+// A stored player board of units of the given levels, from the first tile on.
+std::string Board(const std::string& levels) {
+    std::string items;
+    for (std::size_t tile = 0; tile < levels.size(); ++tile) {
+        if (tile) items += ',';
+        items += "{\"id\":{\"id\":" + std::to_string(tile) +
+                 "},\"baseId\":{\"baseId\":1,\"baseType\":0},\"isEmpty\":false,"
+                 "\"mergeableObjectId\":{\"id\":" +
+                 levels.substr(tile, 1) + ",\"sportsType\":10}}";
+    }
+    return "{\"items\":[" + items + "]}";
+}
+
+// Plays the level's fight with that board; how it ended.
+FightOutcome Fight(int scene, const std::string& board) {
+    MzLevelManager::ResetHomeScreenShown();
+    mztest::EngineHarness harness;
+    mztest::StoreProfile();
+    engine::PersistentStore::Get().SetString("Player 1", Board(board));
+    const content::LevelEntry* entry = content::FindLevel(scene);
+    EXPECT_NE(entry, nullptr);
+    if (!entry) return FightOutcome::Draw;
+    harness.LoadScene("Level " + std::to_string(scene),
+                      [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
+    MzLevelManager& level = *MzLevelManager::Instance();
+    EXPECT_TRUE(harness.FramesUntil([&] { return level.LevelState == MzLevelState::Load; }, 400));
+    level.StartLevel();
+    harness.Frames(1);
+    MzGameSpecificEvents::MzMergerSpecificEvents::Trigger(
+        MzMergerConstants::Enums::MergerSpecificEvents::Fight);
+    auto* referee = engine::FindFirstActive<MzMergerFightReferee>();
+    EXPECT_NE(referee, nullptr);
+    if (!referee) return FightOutcome::Draw;
+    EXPECT_TRUE(harness.FramesUntil([&] { return referee->Ended(); }, 70 * 60));
+    MzLevelManager::ResetHomeScreenShown();
+    return referee->Outcome();
+}
+
+TEST(MergeLevelBalanceTest, MergersWinEveryLevelBuyersOnlyTheFirst) {
+    struct Case {
+        int scene;
+        const char* merged;
+        const char* bought;
+        FightOutcome boughtEnds;
+    };
+    const Case cases[] = {
+        {4, "3", "211", FightOutcome::Complete},
+        {6, "321", "211111", FightOutcome::Failed},
+        {7, "41", "21111111", FightOutcome::Failed},
+        {9, "43", "21111111111", FightOutcome::Failed},
+        {11, "4321", "211111111111", FightOutcome::Failed},
+        {13, "52", "211111111111", FightOutcome::Failed},
+        {15, "531", "211111111111", FightOutcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.scene));
+        ASSERT_EQ(content::FindLevel(c.scene)->mode, content::LevelMode::Merger);
+        EXPECT_EQ(Fight(c.scene, c.merged), FightOutcome::Complete) << "merged " << c.merged;
+        EXPECT_EQ(Fight(c.scene, c.bought), c.boughtEnds) << "bought " << c.bought;
+    }
+}
+
+}  // namespace
