@@ -20,7 +20,7 @@ const std::vector<LevelEntry>& LevelTable() {
         // Merge and fight, between the tic-tac-toe levels. The board carries over from one merge
         // level to the next, so the enemy armies grow with what a player who spawns and merges
         // has by then: the early ones fall to a few spawned units, the later ones only to merged
-        // ones (the difficulty column is the enemy's strength in level 1 units).
+        // ones (the difficulty column counts the level 1 units the enemy's army is merged from).
         using S = SportKit;
         using Level = std::variant<Ttt, MergerSetup>;
         const Level table[] = {

@@ -213,7 +213,8 @@ TEST_F(FightTest, AnEvenExchangeFellsBoth) {
         for (FightSide first : {FightSide::Player, FightSide::Enemy}) {
             SCOPED_TRACE(static_cast<int>(sport) * 10 + static_cast<int>(first));
             SeparateFight fight;
-            const FightSide second = first == FightSide::Player ? FightSide::Enemy : FightSide::Player;
+            const FightSide second =
+                first == FightSide::Player ? FightSide::Enemy : FightSide::Player;
             fight.Add(sport, first, 1, {0, 0, 0});
             fight.Add(sport, second, 1, {0, 0, 1});
             ASSERT_TRUE(fight.Run());
