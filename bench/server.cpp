@@ -9,8 +9,8 @@
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <sqlite3.h>
 #include <malloc.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <cstdlib>
@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 using namespace mz::server;
 
 class ScratchFolder {
-public:
+  public:
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "mz_bench_server_XXXXXX").string();
         if (mkdtemp(pattern.data())) _path = pattern;
@@ -42,7 +42,7 @@ public:
     }
     const fs::path& Path() const { return _path; }
 
-private:
+  private:
     fs::path _path;
 };
 
@@ -87,9 +87,10 @@ struct Board {
             "BEGIN; WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
             std::to_string(entries) +
             ") INSERT INTO entries(board_id, player, username, score, extra, seq) "
-            "SELECT (SELECT id FROM boards WHERE public_key = '" + key + "'), randomblob(32), "
-            "'Player' || x, abs(random()) % 100000, '{\"Gender\":\"Male\"}', x FROM n; "
-            "UPDATE counters SET value = " + std::to_string(entries) + "; COMMIT;";
+            "SELECT (SELECT id FROM boards WHERE public_key = '" +
+            key +
+            "'), randomblob(32), "
+            "'Player' || x, abs(random()) % 100000, '{\"Gender\":\"Male\"}', x FROM n; COMMIT;";
         char* error = nullptr;
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
             engine::Log::Error("bench fill failed: {}", error ? error : "?");
@@ -102,13 +103,22 @@ struct Board {
         std::string n = std::to_string(entries);
         std::string sql =
             "SET client_min_messages TO warning; BEGIN; "
-            "INSERT INTO players(id) SELECT decode(md5('" + key + "' || x), 'hex') "
-            "FROM generate_series(1, " + n + ") AS x; "
+            "INSERT INTO players(id) SELECT decode(md5('" +
+            key +
+            "' || x), 'hex') "
+            "FROM generate_series(1, " +
+            n +
+            ") AS x; "
             "INSERT INTO entries(board_id, player, username, score, extra, seq) "
-            "SELECT (SELECT id FROM boards WHERE public_key = '" + key + "'), "
-            "decode(md5('" + key + "' || x), 'hex'), 'Player' || x, "
+            "SELECT (SELECT id FROM boards WHERE public_key = '" +
+            key +
+            "'), "
+            "decode(md5('" +
+            key +
+            "' || x), 'hex'), 'Player' || x, "
             "floor(random() * 100000)::int, '{\"Gender\":\"Male\"}', nextval('entry_seq') "
-            "FROM generate_series(1, " + n + ") AS x; COMMIT; ANALYZE entries;";
+            "FROM generate_series(1, " +
+            n + ") AS x; COMMIT; ANALYZE entries;";
         PGresult* r = PQexec(c, sql.c_str());
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
             engine::Log::Error("bench fill failed: {}", PQresultErrorMessage(r));
@@ -130,8 +140,7 @@ void Upload(benchmark::State& state, bool postgres, SqliteStore::Sync sync) {
         std::string body = "publicKey=" + board.key + "&username=Player" + std::to_string(n % 100) +
                            "&score=" + std::to_string(n) +
                            "&extra=%7B%22Gender%22%3A%22Male%22%7D&userGuid=" + guids[n % 100];
-        Reply reply =
-            board.service->Upload("application/x-www-form-urlencoded", body, "127.0.0.1");
+        Reply reply = board.service->Upload("application/x-www-form-urlencoded", body, "127.0.0.1");
         if (reply.status != 200) state.SkipWithError(reply.body.c_str());
         ++n;
     }

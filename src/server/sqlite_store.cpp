@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -37,8 +38,6 @@ CREATE TABLE IF NOT EXISTS entries(
     PRIMARY KEY(board_id, player)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS entries_ascending ON entries(board_id, score, seq);
 CREATE INDEX IF NOT EXISTS entries_descending ON entries(board_id, score DESC, seq);
-CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL) WITHOUT ROWID;
-INSERT OR IGNORE INTO counters(name, value) VALUES('entry_seq', 0);
 )sql";
 
 std::int64_t UnixSeconds() {
@@ -49,9 +48,10 @@ std::int64_t UnixSeconds() {
 
 // One prepared statement, reset after every use.
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql) : _db(db) {
-        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &_stmt, nullptr) != SQLITE_OK)
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &_stmt, nullptr) !=
+            SQLITE_OK)
             throw StoreError(std::string("cannot prepare a statement: ") + sqlite3_errmsg(db));
     }
     ~Statement() { sqlite3_finalize(_stmt); }
@@ -60,12 +60,12 @@ public:
 
     Statement& Bind(int i, std::int64_t v) { return Check(sqlite3_bind_int64(_stmt, i, v)); }
     Statement& BindText(int i, std::string_view v) {
-        return Check(sqlite3_bind_text(_stmt, i, v.data(), static_cast<int>(v.size()),
-                                       SQLITE_TRANSIENT));
+        return Check(
+            sqlite3_bind_text(_stmt, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
     }
     Statement& BindBlob(int i, std::string_view v) {
-        return Check(sqlite3_bind_blob(_stmt, i, v.data(), static_cast<int>(v.size()),
-                                       SQLITE_TRANSIENT));
+        return Check(
+            sqlite3_bind_blob(_stmt, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT));
     }
     // True while a row is ready.
     bool Step() {
@@ -87,7 +87,7 @@ public:
         sqlite3_clear_bindings(_stmt);
     }
 
-private:
+  private:
     Statement& Check(int rc) {
         if (rc != SQLITE_OK) throw StoreError(std::string("cannot bind: ") + sqlite3_errmsg(_db));
         return *this;
@@ -106,7 +106,7 @@ struct Using {
 }  // namespace
 
 class SqliteStore::Connection {
-public:
+  public:
     Connection(const fs::path& file, Sync sync) {
         int rc = sqlite3_open_v2(file.c_str(), &_db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -143,7 +143,8 @@ public:
 
     // Copies what it can of the log back into the file without blocking writers or readers.
     void Checkpoint() {
-        int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        int rc =
+            sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
         if (rc != SQLITE_OK && rc != SQLITE_BUSY)
             throw StoreError(std::string("checkpoint failed: ") + sqlite3_errmsg(_db));
     }
@@ -170,13 +171,15 @@ public:
         q.statement.BindText(1, publicKey);
         return q.statement.Step() ? q.statement.Int(0) : 0;
     }
+    // Rows the last statement inserted or updated.
+    int Changes() const { return sqlite3_changes(_db); }
     bool HasPlayer(std::string_view player) {
         Using q(Get("SELECT 1 FROM players WHERE id = ?1"));
         q.statement.BindBlob(1, player);
         return q.statement.Step();
     }
 
-private:
+  private:
     sqlite3* _db = nullptr;
     // Keyed by the SQL text's address: every statement is a literal.
     std::unordered_map<const char*, std::unique_ptr<Statement>> _statements;
@@ -270,9 +273,9 @@ std::string SqliteStore::CreateBoard(std::string_view name) {
     std::lock_guard lock(_writerMutex);
     while (true) {
         std::string key = NewToken();
-        Using q(_writer->Get(
-            "INSERT INTO boards(public_key, name, created_at) VALUES(?1, ?2, ?3) "
-            "ON CONFLICT(public_key) DO NOTHING RETURNING id"));
+        Using q(
+            _writer->Get("INSERT INTO boards(public_key, name, created_at) VALUES(?1, ?2, ?3) "
+                         "ON CONFLICT(public_key) DO NOTHING RETURNING id"));
         q.statement.BindText(1, key).BindText(2, name).Bind(3, UnixSeconds());
         if (q.statement.Step()) {
             while (q.statement.Step()) {
@@ -327,48 +330,47 @@ Outcome SqliteStore::Upload(const EntryUpload& upload) {
     return mine.outcome;
 }
 
+std::int64_t SqliteStore::NextUploadOrder() {
+    std::int64_t now = std::chrono::duration_cast<std::chrono::microseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+    _lastUploadOrder = std::max(now, _lastUploadOrder + 1);
+    return _lastUploadOrder;
+}
+
 void SqliteStore::CommitBatch(const std::vector<Pending*>& batch) {
     Connection& db = *_writer;
+    // A lone upload is one statement and commits by itself; a batch shares one transaction.
+    const bool shared = batch.size() > 1;
     try {
-        db.Exec("BEGIN IMMEDIATE");
+        if (shared) db.Exec("BEGIN IMMEDIATE");
         try {
-            std::int64_t seq;
-            {
-                Using q(db.Get("UPDATE counters SET value = value + ?1 WHERE name = 'entry_seq' "
-                               "RETURNING value"));
-                q.statement.Bind(1, static_cast<std::int64_t>(batch.size()));
-                if (!q.statement.Step()) throw StoreError("the entry counter is missing");
-                seq = q.statement.Int(0) - static_cast<std::int64_t>(batch.size());
-                while (q.statement.Step()) {
-                }
-            }
             for (Pending* p : batch) {
                 const EntryUpload& u = *p->upload;
-                ++seq;
+                const std::int64_t seq = NextUploadOrder();
                 std::int64_t board = BoardId(db, u.publicKey);
                 if (board == 0) {
                     p->outcome = Outcome::UnknownBoard;
                     continue;
                 }
-                if (!db.HasPlayer(u.player)) {
-                    p->outcome = Outcome::UnknownPlayer;
-                    continue;
-                }
-                Using q(db.Get(
-                    "INSERT INTO entries(board_id, player, username, score, extra, seq) "
-                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
-                    "ON CONFLICT(board_id, player) DO UPDATE SET "
-                    "username = excluded.username, extra = excluded.extra, "
-                    "seq = CASE WHEN entries.score = excluded.score THEN entries.seq "
-                    "ELSE excluded.seq END, "
-                    "score = excluded.score"));
+                // The player's check is part of the statement, so a lone upload is one statement.
+                Using q(
+                    db.Get("INSERT INTO entries(board_id, player, username, score, extra, seq) "
+                           "SELECT ?1, ?2, ?3, ?4, ?5, ?6 WHERE EXISTS "
+                           "(SELECT 1 FROM players WHERE id = ?2) "
+                           "ON CONFLICT(board_id, player) DO UPDATE SET "
+                           "username = excluded.username, extra = excluded.extra, "
+                           "seq = CASE WHEN entries.score = excluded.score THEN entries.seq "
+                           "ELSE excluded.seq END, "
+                           "score = excluded.score"));
                 q.statement.Bind(1, board).BindBlob(2, u.player).BindText(3, u.username);
                 q.statement.Bind(4, u.score).BindText(5, u.extra).Bind(6, seq);
                 q.statement.Step();
-                p->outcome = Outcome::Done;
+                p->outcome = db.Changes() > 0 ? Outcome::Done : Outcome::UnknownPlayer;
             }
-            db.Exec("COMMIT");
+            if (shared) db.Exec("COMMIT");
         } catch (...) {
+            if (!shared) throw;
             try {
                 db.Exec("ROLLBACK");
             } catch (const StoreError&) {

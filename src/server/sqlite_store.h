@@ -25,7 +25,7 @@ struct sqlite3;
 namespace mz::server {
 
 class SqliteStore final : public LeaderboardStore {
-public:
+  public:
     enum class Sync { Full, Normal };
 
     // Opens or creates the file and its tables; throws StoreError when it cannot.
@@ -42,11 +42,16 @@ public:
     TopEntries Top(std::string_view publicKey, std::string_view player, bool ascending,
                    int limit) override;
 
-private:
+  private:
     class Connection;
     struct Pending;
 
     void CommitBatch(const std::vector<Pending*>& batch);
+    // Orders uploads for ties: the time of the upload in microseconds, always above the last one
+    // given (so also when the clock steps back). Taken from the clock rather than from a counter
+    // row, which would cost every commit one more page; servers sharing the file share the
+    // clock. Called with the writer held.
+    std::int64_t NextUploadOrder();
     std::int64_t BoardId(Connection& connection, std::string_view publicKey);
     void Checkpoints();
     std::unique_ptr<Connection> TakeReader();
@@ -56,6 +61,7 @@ private:
     Sync _sync;
     std::mutex _writerMutex;
     std::unique_ptr<Connection> _writer;
+    std::int64_t _lastUploadOrder = 0;
 
     std::mutex _queueMutex;
     std::condition_variable _queueChanged;
