@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "content/game_content.h"
 #include "flow/game_manager.h"
@@ -18,40 +16,28 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/net/leaderboard_client.h"
-#include "platform/render/render_system.h"
 #include "platform/store/persistent_store.h"
 #include "social/leaderboard.h"
 #include "social/leaderboard_data_row.h"
 #include "social/username_selection.h"
 #include "social/gender_selection.h"
-#include "support/engine_fixture.h"
 #include "support/returning_player.h"
+#include "support/screen_capture.h"
 #include "support/test_web_server.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-engine::EngineConfig ScreenConfig() {
-    engine::EngineConfig config;
-    config.screenWidth = kWidth;
-    config.screenHeight = kHeight;
-    return config;
-}
-
-class SocialScreensTest : public ::testing::Test {
+class SocialScreensTest : public mztest::ScreenCapture {
   protected:
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
         MzUsernameSelection::ClearSelection();
         MzGenderSelection::ClearSelection();
         MzLeaderBoard::ForgetUserData();
-        auto& render = harness.GetEngine().GetSystem<engine::RenderSystem>();
-        if (!render.OpenWindow(kWidth, kHeight, "Mz Football social screens", true))
-            GTEST_SKIP() << "no offscreen GL context: " << render.LastError();
+        OpenWindow("Mz Football social screens");
+        if (IsSkipped()) return;
         content::RegisterGameScenes(harness.GetEngine());
     }
     void TearDown() override {
@@ -72,25 +58,7 @@ class SocialScreensTest : public ::testing::Test {
         harness.GetEngine().LoadSceneNow("Level 1");
         harness.Seconds(2.9);  // covered, then faded in on the home screen
     }
-    engine::RenderSystem& Render() { return harness.GetEngine().GetSystem<engine::RenderSystem>(); }
     engine::GameObject& Find(const char* name) { return *harness.ActiveScene().Find(name); }
-
-    void Capture(const std::string& name) {
-        ASSERT_TRUE(Render().ReadPixels(pixels, width, height));
-        ASSERT_EQ(width, kWidth);
-        if (const char* dir = std::getenv("MZ_SCREENS_DIR")) {
-            EXPECT_TRUE(Render().SaveScreenshot(std::string(dir) + "/screen_" + name + ".png"));
-        }
-    }
-    glm::vec3 At(glm::vec2 p) const {
-        const int x = static_cast<int>(p.x), y = height - 1 - static_cast<int>(p.y);
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
-    }
-
-    mztest::EngineHarness harness{ScreenConfig()};
-    std::vector<std::uint8_t> pixels;
-    int width = 0, height = 0;
 };
 
 TEST_F(SocialScreensTest, TheProfilePanelOverTheHomeScreen) {

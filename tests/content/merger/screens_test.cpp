@@ -4,10 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "content/merger/level.h"
@@ -23,24 +19,13 @@
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/random/random.h"
-#include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
-#include "support/engine_fixture.h"
 #include "support/returning_player.h"
+#include "support/screen_capture.h"
 #include "ui/hit_text.h"
 
 namespace {
-
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-engine::EngineConfig ScreenConfig() {
-    engine::EngineConfig config;
-    config.screenWidth = kWidth;
-    config.screenHeight = kHeight;
-    return config;
-}
 
 int Standing(FightSide side) {
     int n = 0;
@@ -49,13 +34,12 @@ int Standing(FightSide side) {
     return n;
 }
 
-class MergerScreensTest : public ::testing::Test {
+class MergerScreensTest : public mztest::ScreenCapture {
   protected:
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
         mztest::StoreProfile();
-        if (!Render().OpenWindow(kWidth, kHeight, "Mz Football merge", true))
-            GTEST_SKIP() << "no offscreen GL context: " << Render().LastError();
+        OpenWindow("Mz Football merge");
     }
     void TearDown() override { MzLevelManager::ResetHomeScreenShown(); }
 
@@ -76,7 +60,6 @@ class MergerScreensTest : public ::testing::Test {
         ASSERT_NE(base, nullptr);
     }
 
-    engine::RenderSystem& Render() { return harness.GetEngine().GetSystem<engine::RenderSystem>(); }
     MzLevelManager& Level() { return *MzLevelManager::Instance(); }
     engine::Camera& Camera() { return *engine::Camera::Main(); }
 
@@ -96,20 +79,6 @@ class MergerScreensTest : public ::testing::Test {
         return !t || t->IsEmpty() ? 0 : t->MergeableObject()->GetId().id;
     }
 
-    void Capture(const std::string& name) {
-        ASSERT_TRUE(Render().ReadPixels(pixels, width, height));
-        ASSERT_EQ(width, kWidth);
-        if (const char* dir = std::getenv("MZ_SCREENS_DIR")) {
-            EXPECT_TRUE(Render().SaveScreenshot(std::string(dir) + "/screen_" + name + ".png"));
-        }
-    }
-    // The colour at a screen point (origin bottom-left, like the pointer).
-    glm::vec3 At(glm::vec2 p) const {
-        const int x = static_cast<int>(p.x), y = height - 1 - static_cast<int>(p.y);
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
-    }
-
     // Plays the fight out, then waits for the end panel to have scaled in.
     void FightToTheEnd() {
         Press(ButtonAt<MzFightButton>());
@@ -117,11 +86,8 @@ class MergerScreensTest : public ::testing::Test {
         harness.Frames(200);
     }
 
-    mztest::EngineHarness harness{ScreenConfig()};
     content::MergerSetup _setup;
     MzMergerPlayerBase* base = nullptr;
-    std::vector<std::uint8_t> pixels;
-    int width = 0, height = 0;
 };
 
 TEST_F(MergerScreensTest, BoardDragFightAndAWonLevel) {

@@ -6,10 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-#include <vector>
-
 #include "content/effects/points_flight.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
@@ -25,26 +21,17 @@
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/random/random.h"
-#include "platform/render/render_system.h"
 #include "platform/ui/text.h"
-#include "support/engine_fixture.h"
 #include "support/returning_player.h"
+#include "support/screen_capture.h"
 #include "toolkit/input/click_to_select.h"
 #include "ui/level_failed_panel.h"
 
 namespace {
 
 using S = TicTacToeTileState;
-
-constexpr int kWidth = 540;
-constexpr int kHeight = 960;
-
-engine::EngineConfig ScreenConfig() {
-    engine::EngineConfig config;
-    config.screenWidth = kWidth;
-    config.screenHeight = kHeight;
-    return config;
-}
+using mztest::Bluish;
+using mztest::Golden;
 
 // The cell a sensible player takes: a win, else a block, else the centre, else the first free.
 ::Cell Sensible(const TicTacToeBoard& board) {
@@ -59,13 +46,13 @@ engine::EngineConfig ScreenConfig() {
     return free.front();
 }
 
-class TicTacToeScreensTest : public ::testing::Test {
+class TicTacToeScreensTest : public mztest::ScreenCapture {
   protected:
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
         mztest::StoreProfile();
-        if (!Render().OpenWindow(kWidth, kHeight, "Mz Football match", true))
-            GTEST_SKIP() << "no offscreen GL context: " << Render().LastError();
+        OpenWindow("Mz Football match");
+        if (IsSkipped()) return;
         static const content::LevelEntry entry{.scene = 1, .mode = content::LevelMode::TicTacToe};
         harness.LoadScene("Level 1", [this](engine::Scene& scene) {
             shell = content::BuildLevelShell(scene, entry);
@@ -74,34 +61,17 @@ class TicTacToeScreensTest : public ::testing::Test {
     }
     void TearDown() override { MzLevelManager::ResetHomeScreenShown(); }
 
-    engine::RenderSystem& Render() { return harness.GetEngine().GetSystem<engine::RenderSystem>(); }
     MzLevelManager& Level() { return *MzLevelManager::Instance(); }
 
-    void Capture(const std::string& name) {
-        ASSERT_TRUE(Render().ReadPixels(pixels, width, height));
-        ASSERT_EQ(width, kWidth);
-        if (const char* dir = std::getenv("MZ_SCREENS_DIR")) {
-            EXPECT_TRUE(Render().SaveScreenshot(std::string(dir) + "/screen_" + name + ".png"));
-        }
-    }
     glm::vec2 ScreenOf(const glm::vec3& world) const {
         return glm::vec2(match.camera->WorldToScreenPoint(world));
     }
-    // The colour at a screen point (origin bottom-left, like the pointer).
-    glm::vec3 At(glm::vec2 p) const {
-        const int x = static_cast<int>(p.x), y = height - 1 - static_cast<int>(p.y);
-        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
-        return glm::vec3(pixels[i], pixels[i + 1], pixels[i + 2]) / 255.0f;
-    }
-    static bool Bluish(glm::vec3 c) { return c.b > 0.6f && c.b > c.r + 0.3f; }
-    static bool Golden(glm::vec3 c) { return c.r > 0.8f && c.g > 0.6f && c.b < 0.35f; }
-    // Pixels inside a box around a screen point that pass a test.
-    int CountAround(glm::vec2 centre, float half, bool (*test)(glm::vec3)) const {
-        int n = 0;
-        for (float y = centre.y - half; y <= centre.y + half; y += 2)
-            for (float x = centre.x - half; x <= centre.x + half; x += 2)
-                if (x >= 0 && y >= 0 && x < width && y < height && test(At({x, y}))) ++n;
-        return n;
+    // The first level started on a fixed seed.
+    void Start() {
+        engine::Random::Seed(12);
+        ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
+        Level().StartLevel();
+        harness.Frames(40);
     }
 
     // Plays on to the end, a sensible player tapping as soon as it may.
@@ -117,18 +87,12 @@ class TicTacToeScreensTest : public ::testing::Test {
         }
     }
 
-    mztest::EngineHarness harness{ScreenConfig()};
     content::LevelShell shell;
     content::TicTacToeMatch match;
-    std::vector<std::uint8_t> pixels;
-    int width = 0, height = 0;
 };
 
 TEST_F(TicTacToeScreensTest, AMatchInProgressAndAWonLevel) {
-    engine::Random::Seed(12);
-    ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
-    Level().StartLevel();
-    harness.Frames(40);
+    ASSERT_NO_FATAL_FAILURE(Start());
     harness.Tap(ScreenOf(match.Tile(1, 1)->GetTransform().Position()));
     // The opponent answers and the ball comes back: the player's turn again, in slow motion.
     ASSERT_TRUE(harness.FramesUntil(
@@ -167,10 +131,7 @@ TEST_F(TicTacToeScreensTest, AMatchInProgressAndAWonLevel) {
 }
 
 TEST_F(TicTacToeScreensTest, TheRewardFliesToTheCounter) {
-    engine::Random::Seed(12);
-    ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
-    Level().StartLevel();
-    harness.Frames(40);
+    ASSERT_NO_FATAL_FAILURE(Start());
     PlayToTheEnd();
     ASSERT_EQ(Level().LevelState, MzLevelState::End);
     ASSERT_EQ(shell.pointsFlight->parent->ChildCount(), 1);
@@ -183,10 +144,7 @@ TEST_F(TicTacToeScreensTest, TheRewardFliesToTheCounter) {
 }
 
 TEST_F(TicTacToeScreensTest, ATimeOutEndsOnItsOwnCard) {
-    engine::Random::Seed(12);
-    ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
-    Level().StartLevel();
-    harness.Frames(40);
+    ASSERT_NO_FATAL_FAILURE(Start());
     harness.Tap(ScreenOf(match.Tile(1, 1)->GetTransform().Position()));
     ASSERT_TRUE(harness.FramesUntil([&] { return match.countdown->Running(); }, 1200));
     ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::End; }, 400));
@@ -197,7 +155,7 @@ TEST_F(TicTacToeScreensTest, ATimeOutEndsOnItsOwnCard) {
     const glm::vec2 ribbon =
         mztest::ScreenCentre(*shell.levelFailedPanel->GetGameObject().FindDescendant("Ribbon"));
     const glm::vec3 c = At(ribbon + glm::vec2(0, 20));
-    EXPECT_TRUE(c.r > c.g + 0.3f && c.r > c.b + 0.3f) << "the failed card's red ribbon";
+    EXPECT_TRUE(mztest::Reddish(c)) << "the failed card's red ribbon";
 }
 
 }  // namespace
