@@ -16,10 +16,8 @@
 #include "modes/tictactoe/ball.h"
 #include "modes/tictactoe/board_manager.h"
 #include "modes/tictactoe/line_manager.h"
-#include "modes/tictactoe/match_manager.h"
-#include "modes/tictactoe/player.h"
+#include "modes/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
-#include "platform/core/camera.h"
 #include "platform/core/scene.h"
 #include "platform/random/random.h"
 #include "platform/render/particle_burst.h"
@@ -28,7 +26,6 @@
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
 #include "support/returning_player.h"
-#include "toolkit/input/click_to_select.h"
 #include "ui/level_failed_panel.h"
 #include "ui/points.h"
 
@@ -57,34 +54,12 @@ class GameFeelTest : public ::testing::Test {
         harness.Frames(30);
     }
     void TapCell(int row, int column) {
-        const glm::vec3 p = match.Tile(row, column)->GetTransform().Position();
-        harness.Tap(glm::vec2(match.camera->WorldToScreenPoint(p)));
+        harness.Tap(mztest::TileOnScreen(match, {row, column}));
         harness.Frames(3);
-    }
-    bool CanTap() {
-        return TicTacToeMatchManager::IsPlayerTurn() && match.clickToSelect->isEnabled &&
-               !match.player->HasTarget && Level().LevelState == MzLevelState::Progress;
     }
     // Runs until the ball is back at the player's feet and the game waits in slow motion.
     bool UntilTheClockRuns() {
         return harness.FramesUntil([&] { return match.countdown->Running(); }, 1200);
-    }
-    // A player who wins when it can, blocks when it must, else takes the first free cell.
-    void PlaySensiblyToTheEnd() {
-        for (int guard = 0; guard < 6000 && Level().LevelState != MzLevelState::End; ++guard) {
-            harness.Frames(1);
-            if (!CanTap()) continue;
-            const TicTacToeBoard& board = match.board->Board();
-            const auto free = board.EmptyCells(false);
-            ::Cell pick = free.front();
-            for (S side : {S::OpponentFilled, S::PlayerFilled})
-                for (const ::Cell& c : free) {
-                    TicTacToeBoard trial = board;
-                    trial.Set(c, side);
-                    if (trial.FindLine(side)) pick = c;
-                }
-            TapCell(pick.row, pick.column);
-        }
     }
 
     mztest::EngineHarness harness;
@@ -154,7 +129,7 @@ TEST_F(GameFeelTest, ASymbolPopsInWithItsBurstAndTheKickedBallLeavesATrail) {
 TEST_F(GameFeelTest, AWonLevelFliesItsPointsToTheCounterAndTheLinePulses) {
     MzGameManager::SetPoints(30);
     Play();
-    PlaySensiblyToTheEnd();
+    mztest::PlaySensiblyToTheEnd(harness, match);
     ASSERT_EQ(Level().LevelState, MzLevelState::End);
     ASSERT_TRUE(match.board->Board().FindLine(S::PlayerFilled)) << "level 1's AI plays at random";
     EXPECT_EQ(match.turnResult->resultTxt->Text(), "You win!");

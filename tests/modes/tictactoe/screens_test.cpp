@@ -17,6 +17,7 @@
 #include "modes/tictactoe/line_manager.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/player.h"
+#include "modes/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
@@ -32,19 +33,6 @@ namespace {
 using S = TicTacToeTileState;
 using mztest::Bluish;
 using mztest::Golden;
-
-// The cell a sensible player takes: a win, else a block, else the centre, else the first free.
-::Cell Sensible(const TicTacToeBoard& board) {
-    const auto free = board.EmptyCells(false);
-    for (S side : {S::PlayerFilled, S::OpponentFilled})
-        for (const ::Cell& c : free) {
-            TicTacToeBoard trial = board;
-            trial.Set(c, side);
-            if (trial.FindLine(side)) return c;
-        }
-    if (board.At(1, 1) == S::Empty) return {1, 1};
-    return free.front();
-}
 
 class TicTacToeScreensTest : public mztest::ScreenCapture {
   protected:
@@ -74,19 +62,6 @@ class TicTacToeScreensTest : public mztest::ScreenCapture {
         harness.Frames(40);
     }
 
-    // Plays on to the end, a sensible player tapping as soon as it may.
-    void PlayToTheEnd() {
-        for (int guard = 0; guard < 6000 && Level().LevelState != MzLevelState::End; ++guard) {
-            harness.Frames(1);
-            if (TicTacToeMatchManager::IsPlayerTurn() && match.clickToSelect->isEnabled &&
-                !match.player->HasTarget && Level().LevelState == MzLevelState::Progress) {
-                const ::Cell c = Sensible(match.board->Board());
-                harness.Tap(ScreenOf(match.Tile(c.row, c.column)->GetTransform().Position()));
-                harness.Frames(3);
-            }
-        }
-    }
-
     content::LevelShell shell;
     content::TicTacToeMatch match;
 };
@@ -112,15 +87,15 @@ TEST_F(TicTacToeScreensTest, AMatchInProgressAndAWonLevel) {
         << "the decision clock in the player's colour";
 
     // The next cross pops in with its burst.
-    const ::Cell next = Sensible(match.board->Board());
-    harness.Tap(ScreenOf(match.Tile(next.row, next.column)->GetTransform().Position()));
+    const ::Cell next = mztest::SensibleCell(match.board->Board());
+    harness.Tap(mztest::TileOnScreen(match, next));
     engine::GameObject& cross = *match.Tile(next.row, next.column)->GetGameObject().FindChild("X");
     ASSERT_TRUE(harness.FramesUntil([&] { return cross.ActiveSelf(); }, 300));
     harness.Frames(4);
     Capture("match_pop");
     EXPECT_LT(cross.GetTransform().LocalScale().x, 1.0f) << "still growing";
 
-    PlayToTheEnd();
+    mztest::PlaySensiblyToTheEnd(harness, match);
     ASSERT_EQ(Level().LevelState, MzLevelState::End);
     ASSERT_TRUE(match.line->LineSeq().size() == 3)
         << "the sensible player beats the first level's AI";
@@ -132,7 +107,7 @@ TEST_F(TicTacToeScreensTest, AMatchInProgressAndAWonLevel) {
 
 TEST_F(TicTacToeScreensTest, TheRewardFliesToTheCounter) {
     ASSERT_NO_FATAL_FAILURE(Start());
-    PlayToTheEnd();
+    mztest::PlaySensiblyToTheEnd(harness, match);
     ASSERT_EQ(Level().LevelState, MzLevelState::End);
     ASSERT_EQ(shell.pointsFlight->parent->ChildCount(), 1);
     harness.Seconds(0.55);
