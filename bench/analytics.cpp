@@ -9,28 +9,13 @@
 #include <string>
 
 #include "platform/analytics/analytics.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "mz_bench_analytics_XXXXXX").string();
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!_path.empty()) fs::remove_all(_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return _path; }
-
-  private:
-    fs::path _path;
-};
+using mzbench::ScratchFolder;
 
 // A frame's report as the game makes it, the writer thread looking for lines in the background.
 void BM_AnalyticsReport(benchmark::State& state) {

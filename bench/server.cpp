@@ -24,27 +24,14 @@
 #include "server/leaderboard_service.h"
 #include "server/postgres_store.h"
 #include "server/sqlite_store.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace mz::server;
 
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "mz_bench_server_XXXXXX").string();
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!_path.empty()) fs::remove_all(_path, ec);
-    }
-    const fs::path& Path() const { return _path; }
-
-  private:
-    fs::path _path;
-};
+using mzbench::ScratchFolder;
 
 int BoardSize() {
     const char* full = std::getenv("MZ_BENCH_FULL");

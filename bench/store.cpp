@@ -10,29 +10,14 @@
 #include <string>
 
 #include "platform/store/store.h"
+#include "scratch_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 // A private folder for one benchmark run, removed afterwards.
-class ScratchFolder {
-  public:
-    ScratchFolder() {
-        std::string pattern = (fs::temp_directory_path() / "mz_bench_store_XXXXXX").string();
-        if (mkdtemp(pattern.data())) _path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!_path.empty()) fs::remove_all(_path, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const fs::path& Path() const { return _path; }
-
-  private:
-    fs::path _path;
-};
+using mzbench::ScratchFolder;
 
 void BM_StoreSetInt(benchmark::State& state) {
     ScratchFolder folder;

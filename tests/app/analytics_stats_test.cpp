@@ -8,7 +8,6 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -19,21 +18,14 @@
 #include <thread>
 
 #include "platform/analytics/analytics_log.h"
+#include "support/run_shell.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string RunExe(const std::string& args, int& status) {
-    const std::string cmd = std::string(MZ_EXE) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+    return mztest::RunShell(std::string(MZ_EXE) + " " + args + " 2>/dev/null", status);
 }
 
 struct Counts {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,19 +12,12 @@
 #include <vector>
 
 #include <unistd.h>
+#include "support/run_shell.h"
 
 namespace {
 
 std::string RunCapture(const std::string& args, int& status) {
-    const std::string cmd = std::string(MZ_EXE) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+    return mztest::RunShell(std::string(MZ_EXE) + " " + args + " 2>/dev/null", status);
 }
 
 // One traced event reduced to what the turn order is about: its type and its kind field.

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "platform/store/store.h"
+#include "support/run_shell.h"
 
 namespace {
 
@@ -22,14 +22,8 @@ struct Result {
 };
 
 Result RunExe(const std::string& args) {
-    const std::string cmd = std::string(MZ_EXE) + " " + args + " 2>&1";
     Result r{-1, {}};
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), pipe)) r.out += buf.data();
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = mztest::RunShell(std::string(MZ_EXE) + " " + args + " 2>&1", r.status);
     return r;
 }
 

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -42,6 +41,7 @@
 #include "util/utilities.h"
 #include "ui/gameplay_ui_manager.h"
 #include "ui/level_complete_panel.h"
+#include "support/run_shell.h"
 
 namespace {
 
@@ -62,14 +62,7 @@ GameRun RunGame(const std::filesystem::path& configDir, const std::string& args)
     const std::string cmd = "XDG_CONFIG_HOME=" + configDir.string() + " " + MZ_EXE + " " + args +
                             " 2>" + errFile.string() + " </dev/null";
     GameRun run;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buf{};
-    std::string out;
-    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    std::istringstream lines(out);
+    std::istringstream lines(mztest::RunShell(cmd, run.status));
     for (std::string line; std::getline(lines, line);) run.out.push_back(line);
     std::ifstream err(errFile);
     run.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());

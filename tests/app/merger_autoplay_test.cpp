@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,19 +16,12 @@
 #include "content/level_table.h"
 #include "platform/store/store.h"
 #include "support/temp_dir.h"
+#include "support/run_shell.h"
 
 namespace {
 
 std::string RunGame(const std::string& args, int& status) {
-    const std::string cmd = std::string(MZ_EXE) + " " + args + " 2>/dev/null";
-    std::string out;
-    FILE* pipe = popen(cmd.c_str(), "r");
-    if (!pipe) return out;
-    std::array<char, 4096> buf{};
-    while (fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-    const int raw = pclose(pipe);
-    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return out;
+    return mztest::RunShell(std::string(MZ_EXE) + " " + args + " 2>/dev/null", status);
 }
 
 struct ResultLine {
