@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "platform/core/data_folder.h"
 #include "server/identity.h"
 #include "server/wal_write_joiner.h"
 
@@ -259,14 +260,7 @@ std::int64_t SqliteStore::BoardId(Connection& connection, std::string_view publi
 }
 
 fs::path SqliteStore::DefaultPath() {
-    fs::path base;
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
-        base = dataHome;
-    else if (const char* home = std::getenv("HOME"); home && *home)
-        base = fs::path(home) / ".local" / "share";
-    else
-        base = fs::current_path() / ".local" / "share";
-    return base / "mzfootball" / "leaderboard.db";
+    return engine::DataFolder() / "leaderboard.db";
 }
 
 std::string SqliteStore::CreateBoard(std::string_view name) {

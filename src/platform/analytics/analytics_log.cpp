@@ -13,21 +13,14 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/data_folder.h"
+
 namespace engine {
 
 namespace fs = std::filesystem;
 
 fs::path AnalyticsLog::DefaultDirectory() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (dataHome && *dataHome) {
-        base = dataHome;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = fs::path(home) / ".local" / "share";
-    } else {
-        base = fs::current_path() / ".local" / "share";
-    }
-    return base / "mzfootball";
+    return DataFolder();
 }
 
 AnalyticsLog::AnalyticsLog(fs::path directory, AnalyticsLogLimits limits)

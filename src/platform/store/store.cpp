@@ -9,6 +9,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/data_folder.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -493,16 +494,7 @@ std::optional<Store> Store::FromUnwritable(const fs::path& path, const std::stri
 }
 
 fs::path Store::DefaultPath() {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    fs::path base;
-    if (dataHome && *dataHome) {
-        base = dataHome;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = fs::path(home) / ".local" / "share";
-    } else {
-        base = fs::current_path() / ".local" / "share";
-    }
-    return base / "mzfootball" / "store.db";
+    return DataFolder() / "store.db";
 }
 
 bool Store::SetInt(std::string_view key, std::int32_t value) {

@@ -1,0 +1,19 @@
+#include "platform/core/data_folder.h"
+
+#include <cstdlib>
+
+namespace engine {
+
+std::filesystem::path DataFolder() {
+    namespace fs = std::filesystem;
+    fs::path base;
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
+        base = dataHome;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = fs::path(home) / ".local" / "share";
+    else
+        base = fs::current_path() / ".local" / "share";
+    return base / "mzfootball";
+}
+
+}  // namespace engine
