@@ -3,6 +3,8 @@
 # Usage: scripts/setup.sh [preset...]   (default: release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The compiler cache keys on paths relative to the checkout, so every clone and worktree shares it.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 
 packages=(
   build-essential cmake ninja-build pkg-config ccache
