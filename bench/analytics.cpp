@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/analytics/analytics.h"
+#include "analytics/level_reports.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -20,7 +20,7 @@ using mzbench::ScratchFolder;
 // A frame's report as the game makes it, the writer thread looking for lines in the background.
 void BM_AnalyticsReport(benchmark::State& state) {
     ScratchFolder folder;
-    engine::Analytics service;
+    MzLevelReports service;
     service.OpenLog(folder.Path(), {.maxFileBytes = 64u << 20, .keepFiles = 2});
     service.LevelStarted(3, "TicTacToe");
     unsigned n = 0;
@@ -38,7 +38,7 @@ BENCHMARK(BM_AnalyticsReport)->UseManualTime();
 // Reports back to back, the writer busy with the ones before.
 void BM_AnalyticsReportBurst(benchmark::State& state) {
     ScratchFolder folder;
-    engine::Analytics service;
+    MzLevelReports service;
     service.OpenLog(folder.Path(), {.maxFileBytes = 64u << 20, .keepFiles = 2});
     service.LevelStarted(3, "TicTacToe");
     for (auto _ : state) service.GameplayStarted();

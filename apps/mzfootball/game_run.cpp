@@ -6,16 +6,16 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "analytics/level_reports.h"
 #include "content/game_content.h"
 #include "mzfootball/autoplay_bot.h"
 #include "mzfootball/settings.h"
-#include "platform/analytics/analytics.h"
 #include "platform/analytics/analytics_uploader.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/device/network.h"
-#include "platform/net/leaderboard_client.h"
+#include "social/leaderboard_client.h"
 #include "platform/net/web_client.h"
 #include "platform/random/random.h"
 #include "platform/render/render_system.h"
@@ -71,7 +71,7 @@ int RunGame(const Options& o) {
     if (o.seed) engine::Random::Seed(*o.seed);
     engine::PersistentStore::Use(OpenStore(o));
     if (const auto folder = AnalyticsFolder(o); !folder.empty()) {
-        eng.GetSystem<engine::Analytics>().OpenLog(folder);
+        eng.GetSystem<MzLevelReports>().OpenLog(folder);
         const engine::AnalyticsUploadSettings upload = AnalyticsUploadSettingsOf(o);
         if (upload.Configured() && !o.offline) eng.GetSystem<engine::AnalyticsUploader>().Start(upload, folder);
     }
@@ -89,7 +89,7 @@ int RunGame(const Options& o) {
         }
     }
 
-    engine::LeaderboardClient::Current().SetSettings(LeaderboardSettingsOf(o));
+    LeaderboardClient::Current().SetSettings(LeaderboardSettingsOf(o));
     content::RegisterGameScenes(eng);
     eng.RegisterScene("Render Test", engine::BuildRenderTestScene);
     const std::string first = o.scene.empty() ? content::kFirstScene : o.scene;

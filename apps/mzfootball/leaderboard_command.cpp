@@ -14,7 +14,7 @@
 
 namespace mz::app {
 
-int LeaderboardCommand::Seed(const engine::LeaderboardSettings& settings) const {
+int LeaderboardCommand::Seed(const LeaderboardSettings& settings) const {
     if (!settings.Configured()) {
         std::fprintf(stderr, "mzfootball: seeding needs --leaderboard and --leaderboard-key (or the settings file)\n");
         return 2;
@@ -26,7 +26,7 @@ int LeaderboardCommand::Seed(const engine::LeaderboardSettings& settings) const 
     engine::Engine eng;
     engine::PersistentStore::Use(engine::Store::OpenFile(
         storePath.empty() ? engine::Store::DefaultPath() : std::filesystem::path(storePath)));
-    engine::LeaderboardClient::Current().SetSettings(settings);
+    LeaderboardClient::Current().SetSettings(settings);
     MzGameManager::PublicLeaderboardKey = settings.publicKey;
 
     MzLeaderBoard* board = nullptr;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/net/leaderboard_client.h"
+#include "social/leaderboard_client.h"
 
 namespace mz::app {
 
@@ -13,7 +13,7 @@ struct LeaderboardCommand {
     int maxScore = 0;
     std::string storePath;
 
-    int Seed(const engine::LeaderboardSettings& settings) const;
+    int Seed(const LeaderboardSettings& settings) const;
 };
 
 }  // namespace mz::app

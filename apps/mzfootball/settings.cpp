@@ -54,11 +54,11 @@ Settings ReadSettings(const std::filesystem::path& path, std::string* error) {
     return settings;
 }
 
-engine::LeaderboardSettings LeaderboardSettingsOf(const Options& o) {
+LeaderboardSettings LeaderboardSettingsOf(const Options& o) {
     std::string error;
     const Settings file = ReadSettings(SettingsPath(), &error);
     if (!error.empty()) std::fprintf(stderr, "mzfootball: settings ignored: %s\n", error.c_str());
-    engine::LeaderboardSettings s;
+    LeaderboardSettings s;
     s.url = o.leaderboard.value_or(file.leaderboard.value_or(""));
     s.publicKey = o.leaderboardKey.value_or(file.leaderboardKey.value_or(""));
     s.caFile = o.leaderboardCa.value_or(file.leaderboardCa.value_or(""));

@@ -15,7 +15,7 @@
 
 #include "mzfootball/options.h"
 #include "platform/analytics/analytics_uploader.h"
-#include "platform/net/leaderboard_client.h"
+#include "social/leaderboard_client.h"
 
 namespace mz::app {
 
@@ -32,7 +32,7 @@ std::filesystem::path SettingsPath();
 Settings ReadSettings(const std::filesystem::path& path, std::string* error = nullptr);
 // The leaderboard service the run uses: the command line's options over the settings file's.
 // Problems with the file are reported on standard error.
-engine::LeaderboardSettings LeaderboardSettingsOf(const Options& options);
+LeaderboardSettings LeaderboardSettingsOf(const Options& options);
 // Where the run sends its analytics log, alike.
 engine::AnalyticsUploadSettings AnalyticsUploadSettingsOf(const Options& options);
 

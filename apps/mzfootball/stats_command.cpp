@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "analytics/analytics_record.h"
 #include "analytics/analytics_summary.h"
 #include "platform/analytics/analytics_log.h"
 
@@ -29,7 +30,7 @@ int StatsCommand::Run() const {
         std::fprintf(stderr, "mzfootball: there is no analytics folder %s\n", folder.string().c_str());
         return 1;
     }
-    const AnalyticsSummary s = AnalyticsSummary::Of(engine::ReadAnalyticsLog(folder));
+    const AnalyticsSummary s = AnalyticsSummary::Of(ReadAnalyticsLog(folder));
 
     if (json) {
         nlohmann::ordered_json out;

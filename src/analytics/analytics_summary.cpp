@@ -11,13 +11,13 @@ double AnalyticsLevelRow::CompletionRate() const {
     return started > 0 ? static_cast<double>(completed) / started : 0.0;
 }
 
-AnalyticsSummary AnalyticsSummary::Of(const engine::AnalyticsLogContents& log) {
+AnalyticsSummary AnalyticsSummary::Of(const AnalyticsLogContents& log) {
     AnalyticsSummary out;
     out.skippedLines = log.skippedLines;
     std::map<std::pair<int, std::string>, AnalyticsLevelRow> rows;
     std::set<std::pair<std::string, std::uint64_t>> seen;
     std::set<std::string> runs;
-    for (const engine::AnalyticsRecord& r : log.records) {
+    for (const AnalyticsRecord& r : log.records) {
         if (!seen.emplace(r.run, r.seq).second) continue;
         ++out.reports;
         runs.insert(r.run);

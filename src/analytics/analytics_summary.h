@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/analytics/analytics_log.h"
+#include "analytics/analytics_record.h"
 
 struct AnalyticsLevelRow {
     int level = 0;
@@ -30,5 +30,5 @@ struct AnalyticsSummary {
     int skippedLines = 0;
 
     // Counts each line once, by its run id and sequence number.
-    static AnalyticsSummary Of(const engine::AnalyticsLogContents& log);
+    static AnalyticsSummary Of(const AnalyticsLogContents& log);
 };

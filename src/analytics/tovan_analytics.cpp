@@ -1,12 +1,12 @@
 #include "analytics/tovan_analytics.h"
 
 #include "flow/game_manager.h"
-#include "platform/analytics/analytics.h"
+#include "analytics/level_reports.h"
 #include "platform/core/engine.h"
 
 namespace {
 
-engine::Analytics& Service() { return engine::Engine::Current().GetSystem<engine::Analytics>(); }
+MzLevelReports& Service() { return engine::Engine::Current().GetSystem<MzLevelReports>(); }
 
 }  // namespace
 

@@ -15,7 +15,7 @@
 #include "platform/audio/clip_synth.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
-#include "platform/net/leaderboard_client.h"
+#include "social/leaderboard_client.h"
 #include "platform/ui/image.h"
 #include "ui/do_scale.h"
 #include "ui/fade_panel.h"
@@ -51,7 +51,7 @@ void BuildSplashScene(engine::Scene& scene) {
     gameManager.maxLevels = LastLevel();
     gameManager.minLevelAfterMaxLevels = ReplayFromLevel();
     // The leaderboard is on when the game's settings name a service and a board.
-    const auto& board = engine::LeaderboardClient::Current().Settings();
+    const auto& board = LeaderboardClient::Current().Settings();
     gameManager.HasLeaderboard = board.Configured();
     gameManager.publicLeaderboardKey = board.publicKey;
     scene.CreateObject("LogHandler").AddComponent<MzLogHandler>();

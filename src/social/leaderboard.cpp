@@ -56,10 +56,10 @@ void MzLeaderBoard::GetLeaderBoard() {
     if (!_dataRowArr) _dataRowArr.emplace();
     ReadUserData();
     if (loading) loading->SetActive(true);
-    engine::LeaderboardClient::Current().FetchBoard(
+    LeaderboardClient::Current().FetchBoard(
         MzGameManager::PublicLeaderboardKey, ascendingOrder,
         [self = engine::Ref<MzLeaderBoard>(this)](
-            std::optional<std::vector<engine::LeaderboardEntry>> entries) {
+            std::optional<std::vector<LeaderboardEntry>> entries) {
             if (!self) return;  // the scene went away meanwhile
             if (self->loading) self->loading->SetActive(false);
             if (!entries || entries->empty()) return;
@@ -67,12 +67,12 @@ void MzLeaderBoard::GetLeaderBoard() {
         });
 }
 
-void MzLeaderBoard::Render(const std::vector<engine::LeaderboardEntry>& entries) {
+void MzLeaderBoard::Render(const std::vector<LeaderboardEntry>& entries) {
     auto& rows = *_dataRowArr;
     const std::string ownName = _userData ? LeaderboardName(*_userData) : std::string();
     std::size_t i = 0;
     do {
-        const engine::LeaderboardEntry& entry = entries[i];
+        const LeaderboardEntry& entry = entries[i];
         if (i >= rows.size() || !rows[i]) {
             if (!contentRt || !leaderBoardDataRowTemplate) {
                 engine::Log::Error("MzLeaderBoard on \"{}\" has no row template or content",
@@ -99,7 +99,7 @@ void MzLeaderBoard::Render(const std::vector<engine::LeaderboardEntry>& entries)
 }
 
 void MzLeaderBoard::UploadLeaderboardEntry(int score) {
-    auto& client = engine::LeaderboardClient::Current();
+    auto& client = LeaderboardClient::Current();
     if (!client.ServiceReachable()) return;
     ReadUserData();
     if (!_userData) {
@@ -119,7 +119,7 @@ engine::Routine MzLeaderBoard::UploadFakeDataRoutine(int minScore, int maxScore)
     _seeded = 0;
     _seedFailures = 0;
     // Every bot gets an identity of its own: the first one must not take over the player's entry.
-    engine::LeaderboardClient::Current().ResetPlayerIdentity();
+    LeaderboardClient::Current().ResetPlayerIdentity();
     const std::vector<std::string_view> male(MzConstants::FakeData::MaleNames.begin(),
                                              MzConstants::FakeData::MaleNames.end());
     const std::vector<std::string_view> female(MzConstants::FakeData::FemaleNames.begin(),
@@ -132,7 +132,7 @@ engine::Routine MzLeaderBoard::UploadFakeDataRoutine(int minScore, int maxScore)
 
 engine::Routine MzLeaderBoard::BotUpload(std::span<const std::string_view> names, Gender gender,
                                          int minScore, int maxScore) {
-    auto& client = engine::LeaderboardClient::Current();
+    auto& client = LeaderboardClient::Current();
     for (const std::string_view name : names) {
         const std::string boardName =
             std::string(name) + std::to_string(engine::DateTime::UtcNowTicks());
@@ -140,7 +140,7 @@ engine::Routine MzLeaderBoard::BotUpload(std::span<const std::string_view> names
         auto done = std::make_shared<bool>(false);
         client.UploadEntry(MzGameManager::PublicLeaderboardKey, boardName, score, ExtraFor(gender),
                            [done, self = engine::Ref<MzLeaderBoard>(this)](bool ok) {
-                               engine::LeaderboardClient::Current().ResetPlayerIdentity();
+                               LeaderboardClient::Current().ResetPlayerIdentity();
                                if (self) {
                                    if (ok)
                                        ++self->_seeded;

@@ -20,7 +20,7 @@
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
 #include "platform/json/json.h"
-#include "platform/net/leaderboard_client.h"
+#include "social/leaderboard_client.h"
 #include "ui/ui_panel.h"
 
 namespace engine {
@@ -74,7 +74,7 @@ class MzLeaderBoard : public MzUIPanel {
     void OnEnable() override;
 
   private:
-    void Render(const std::vector<engine::LeaderboardEntry>& entries);
+    void Render(const std::vector<LeaderboardEntry>& entries);
     engine::Routine UploadFakeDataRoutine(int minScore, int maxScore);
     engine::Routine BotUpload(std::span<const std::string_view> names, Gender gender, int minScore,
                               int maxScore);

@@ -2,7 +2,7 @@
 
 #include "flow/game_manager.h"
 #include "platform/core/log.h"
-#include "platform/net/leaderboard_client.h"
+#include "platform/device/network.h"
 
 namespace {
 template <class Panel>
@@ -23,7 +23,7 @@ void MzUIManager::EnableMainMenu(bool state) {
 
 void MzUIManager::EnableLeaderboard(bool state) {
     if (!leaderBoard || !MzGameManager::Instance()->HasLeaderboard ||
-        !engine::LeaderboardClient::Current().ServiceReachable())
+        !(LeaderboardReachable ? LeaderboardReachable() : engine::Network::Reachable()))
         return;
     if (state)
         leaderBoard->EnablePanel();

@@ -9,10 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "analytics/analytics_record.h"
 #include "analytics/brenn_analytics.h"
+#include "analytics/level_reports.h"
 #include "analytics/tovan_analytics.h"
 #include "flow/level_manager.h"
-#include "platform/analytics/analytics.h"
 #include "platform/core/scene.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
@@ -47,13 +48,13 @@ struct Game {
     }
     ~Game() { fs::remove_all(dir); }
 
-    engine::Analytics& Service() { return harness.GetEngine().GetSystem<engine::Analytics>(); }
+    MzLevelReports& Service() { return harness.GetEngine().GetSystem<MzLevelReports>(); }
 
     // The logged reports as "Report level mode".
     std::vector<std::string> Reports() {
         Service().Flush();
         std::vector<std::string> out;
-        for (const auto& r : engine::ReadAnalyticsLog(dir).records)
+        for (const auto& r : ReadAnalyticsLog(dir).records)
             out.push_back(r.report + " " + std::to_string(r.level) + " " + r.mode);
         return out;
     }

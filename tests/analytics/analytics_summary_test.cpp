@@ -1,18 +1,19 @@
 // The statistics over the log: per level and mode, each line counted once.
 
+#include "analytics/analytics_record.h"
 #include "analytics/analytics_summary.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-engine::AnalyticsRecord R(const char* run, std::uint64_t seq, const char* report, int level,
+AnalyticsRecord R(const char* run, std::uint64_t seq, const char* report, int level,
                           const char* mode = "TicTacToe") {
     return {run, seq, "t", report, level, mode};
 }
 
 TEST(AnalyticsSummaryTest, CountsPerLevelAndModeWithDrawsAsStartsWithoutAnOutcome) {
-    engine::AnalyticsLogContents log;
+    AnalyticsLogContents log;
     log.skippedLines = 2;
     log.records = {
         R("a", 1, "LevelStart", 1), R("a", 2, "GameplayStart", 1), R("a", 3, "LevelComplete", 1),

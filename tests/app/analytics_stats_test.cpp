@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "analytics/analytics_record.h"
 #include "platform/analytics/analytics_log.h"
 #include "support/run_shell.h"
 
@@ -144,7 +145,7 @@ TEST(AnalyticsStatsTest, AKilledRunLosesAtMostTheLineBeingWritten) {
     ::waitpid(game, &raw, 0);
 
     // Every line the killed run left is whole but perhaps the last, and none is missing before it.
-    const auto read = engine::ReadAnalyticsLog(dir);
+    const auto read = ReadAnalyticsLog(dir);
     ASSERT_FALSE(read.records.empty());
     EXPECT_LE(read.skippedLines, 1);
     for (std::size_t i = 0; i < read.records.size(); ++i) EXPECT_EQ(read.records[i].seq, i + 1);
@@ -158,7 +159,7 @@ TEST(AnalyticsStatsTest, AKilledRunLosesAtMostTheLineBeingWritten) {
     EXPECT_EQ(j["runs"], 2);
     EXPECT_EQ(j["skipped_lines"], read.skippedLines);
     // The second run's lines stand apart from the torn one: level start, play start, perhaps an outcome.
-    const auto after = engine::ReadAnalyticsLog(dir);
+    const auto after = ReadAnalyticsLog(dir);
     EXPECT_EQ(j["reports"], after.records.size());
     EXPECT_GE(after.records.size(), read.records.size() + 2);
     fs::remove_all(dir);

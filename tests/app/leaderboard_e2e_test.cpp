@@ -25,7 +25,7 @@
 #include "content/ui_kit.h"
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
-#include "platform/net/leaderboard_client.h"
+#include "social/leaderboard_client.h"
 #include "platform/net/web_client.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/image.h"
@@ -112,14 +112,14 @@ bool Until(mztest::EngineHarness& h, const std::function<bool()>& done, std::chr
 }
 
 // Every entry of the board, fetched on a fresh identity.
-std::vector<engine::LeaderboardEntry> WholeBoard(const BoardServer& board, const std::string& ca) {
+std::vector<LeaderboardEntry> WholeBoard(const BoardServer& board, const std::string& ca) {
     mztest::EngineHarness h;
-    auto& client = engine::LeaderboardClient::Current();
+    auto& client = LeaderboardClient::Current();
     client.SetSettings({board.Url(), board.publicKey, ca});
-    std::optional<std::optional<std::vector<engine::LeaderboardEntry>>> got;
+    std::optional<std::optional<std::vector<LeaderboardEntry>>> got;
     client.FetchBoard(board.publicKey, false, [&](auto entries) { got = std::move(entries); });
     Until(h, [&] { return got.has_value(); });
-    return got && *got ? **got : std::vector<engine::LeaderboardEntry>{};
+    return got && *got ? **got : std::vector<LeaderboardEntry>{};
 }
 
 class LeaderboardEndToEnd : public ::testing::Test {
@@ -161,7 +161,7 @@ TEST_F(LeaderboardEndToEnd, EveryWonLevelUploadsAndThePanelShowsThePlayersRow) {
     engine::PersistentStore::Use(engine::Store::OpenFile(store));
     const auto profile = MzUserData::GetUserData();
     ASSERT_TRUE(profile.has_value()) << "the bot filled the profile panel";
-    engine::LeaderboardClient::Current().SetSettings({board.Url(), board.publicKey, certs->caCert});
+    LeaderboardClient::Current().SetSettings({board.Url(), board.publicKey, certs->caCert});
     MzGameManager::PublicLeaderboardKey = board.publicKey;
     MzLeaderBoard* panel = nullptr;
     h.LoadScene("Board", [&](engine::Scene& s) {
@@ -194,11 +194,11 @@ TEST_F(LeaderboardEndToEnd, SeedingAddsTheBotsAndLeavesThePlayerANewIdentity) {
         mztest::EngineHarness h;
         engine::PersistentStore::Use(engine::Store::OpenFile(store));
         mztest::StoreProfile(R"({"Name":"Mia","Gender":2,"TimeCreated":1234})");
-        engine::LeaderboardClient::Current().SetSettings({board.Url(), board.publicKey, certs->caCert});
+        LeaderboardClient::Current().SetSettings({board.Url(), board.publicKey, certs->caCert});
         MzGameManager::PublicLeaderboardKey = board.publicKey;
         MzLeaderBoard::UploadLeaderboardEntry(7);
         ASSERT_TRUE(Until(h, [&] { return engine::WebClient::Current().Pending() == 0; }));
-        before = engine::LeaderboardClient::StoredUserGuid();
+        before = LeaderboardClient::StoredUserGuid();
         ASSERT_FALSE(before.empty());
     }
 
@@ -222,7 +222,7 @@ TEST_F(LeaderboardEndToEnd, SeedingAddsTheBotsAndLeavesThePlayerANewIdentity) {
 
     mztest::EngineHarness h;
     engine::PersistentStore::Use(engine::Store::OpenFile(store));
-    EXPECT_NE(engine::LeaderboardClient::StoredUserGuid(), before);
+    EXPECT_NE(LeaderboardClient::StoredUserGuid(), before);
 }
 
 TEST_F(LeaderboardEndToEnd, AServerWhoseCertificateIsNotTrustedOrNamesAnotherHostIsRefused) {
@@ -239,13 +239,13 @@ TEST_F(LeaderboardEndToEnd, AServerWhoseCertificateIsNotTrustedOrNamesAnotherHos
         ASSERT_TRUE(board.Ready()) << c.name;
         mztest::EngineHarness h;
         mztest::StoreProfile();
-        engine::LeaderboardClient::Current().SetSettings({board.Url(), board.publicKey, certs->caCert});
+        LeaderboardClient::Current().SetSettings({board.Url(), board.publicKey, certs->caCert});
         MzGameManager::PublicLeaderboardKey = board.publicKey;
         MzLeaderBoard::ForgetUserData();
         MzLeaderBoard::UploadLeaderboardEntry(3);
         ASSERT_TRUE(Until(h, [&] { return engine::WebClient::Current().Pending() == 0; })) << c.name;
         EXPECT_TRUE(h.Log().ContainsError("Leaderboard authorization failed")) << c.name;
-        EXPECT_EQ(engine::LeaderboardClient::StoredUserGuid(), "") << c.name;
+        EXPECT_EQ(LeaderboardClient::StoredUserGuid(), "") << c.name;
         // Nothing reached the board (asked by a client that trusts the certificate as it is).
         if (c.cert == certs->untrustedCert) {
             EXPECT_TRUE(WholeBoard(board, c.cert).empty()) << c.name;
@@ -298,7 +298,7 @@ TEST_F(LeaderboardEndToEnd, NoFrameWaitsForTheUpload) {
     MzLevelManager::ResetHomeScreenShown();
     mztest::EngineHarness h;
     mztest::StoreProfile();
-    engine::LeaderboardClient::Current().SetSettings({slow.Url(), "key", ""});
+    LeaderboardClient::Current().SetSettings({slow.Url(), "key", ""});
     MzLevelManager::UploadLeaderboardEntry = &MzLeaderBoard::UploadLeaderboardEntry;
     h.LoadScene("Boot", [](engine::Scene& s) {
         auto& gm = s.CreateObject("GameManager").AddComponent<MzGameManager>();

@@ -18,7 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/device/network.h"
 #include "platform/json/json.h"
-#include "platform/net/leaderboard_client.h"
+#include "social/leaderboard_client.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprites.h"
@@ -71,7 +71,7 @@ class LeaderboardTest : public mztest::EngineTest {
             }
             return TestWebServer::Reply{200, ""};
         });
-        engine::LeaderboardClient::Current().SetSettings({server.Url(), "key", ""});
+        LeaderboardClient::Current().SetSettings({server.Url(), "key", ""});
     }
     void TearDown() override {
         MzLeaderBoard::ForgetUserData();
@@ -231,7 +231,7 @@ TEST_F(LeaderboardTest, AWonLevelUploadsTheProfileNameTheWinCountAndTheGender) {
 }
 
 TEST_F(LeaderboardTest, SeedingUploadsEveryBotAsItsOwnPlayerAndLeavesTheDeviceANewIdentity) {
-    engine::PersistentStore::Get().SetString(engine::LeaderboardClient::kUserGuidKey, "playersguid");
+    engine::PersistentStore::Get().SetString(LeaderboardClient::kUserGuidKey, "playersguid");
     Build();
     panel->GetGameObject().SetActive(true);
     panel->UploadFakeData(5, 5);
@@ -255,7 +255,7 @@ TEST_F(LeaderboardTest, SeedingUploadsEveryBotAsItsOwnPlayerAndLeavesTheDeviceAN
     EXPECT_EQ(Field(uploads.back(), "extra"), R"({"Gender":"Female"})");
     EXPECT_EQ(guidsUsed.size(), 97u) << "each bot on an identity of its own";
     EXPECT_EQ(guidsUsed.count("playersguid"), 0u) << "the player's own entry is left alone";
-    EXPECT_EQ(engine::LeaderboardClient::StoredUserGuid(), "") << "the next request gets a new one";
+    EXPECT_EQ(LeaderboardClient::StoredUserGuid(), "") << "the next request gets a new one";
 }
 
 TEST(LeaderboardRow, GenderOutsideTheEnumerationIsAnError) {

@@ -15,7 +15,7 @@
 #include "flow/ui_tap.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "platform/net/leaderboard_client.h"
+#include "social/leaderboard_client.h"
 #include "platform/store/persistent_store.h"
 #include "social/leaderboard.h"
 #include "social/leaderboard_data_row.h"
@@ -95,7 +95,7 @@ TEST_F(SocialScreensTest, TheLeaderboardWithThePlayersRow) {
         }
         return mztest::TestWebServer::Reply{200, body + "]", "application/json"};
     });
-    engine::LeaderboardClient::Current().SetSettings({server.Url(), "key", ""});
+    LeaderboardClient::Current().SetSettings({server.Url(), "key", ""});
     Boot(true);
     mztest::TapObject(harness, Find("LeaderboardButton"));
     auto* board = harness.ActiveScene().Find("LeaderboardPanel")->GetComponent<MzLeaderBoard>();

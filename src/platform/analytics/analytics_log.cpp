@@ -143,8 +143,8 @@ std::vector<fs::path> AnalyticsLog::Files(const fs::path& directory) {
     return files;
 }
 
-AnalyticsLogContents ReadAnalyticsLog(const fs::path& directory) {
-    AnalyticsLogContents out;
+AnalyticsLogLines ReadAnalyticsLogLines(const fs::path& directory) {
+    AnalyticsLogLines out;
     for (const fs::path& file : AnalyticsLog::Files(directory)) {
         std::ifstream in(file, std::ios::binary);
         if (!in) continue;
@@ -154,11 +154,10 @@ AnalyticsLogContents ReadAnalyticsLog(const fs::path& directory) {
             // getline at the end of the file without a newline: a line torn by a kill.
             const bool whole = !in.eof();
             if (line.empty() && whole) continue;
-            auto record = whole ? ParseAnalyticsLine(line) : std::nullopt;
-            if (record)
-                out.records.push_back(std::move(*record));
+            if (whole)
+                out.lines.push_back(std::move(line));
             else
-                ++out.skippedLines;
+                ++out.tornLines;
         }
     }
     return out;

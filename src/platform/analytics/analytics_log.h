@@ -13,7 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/analytics/analytics_record.h"
 
 namespace engine {
 
@@ -62,13 +61,13 @@ class AnalyticsLog {
     std::string _lastError;
 };
 
-struct AnalyticsLogContents {
-    std::vector<AnalyticsRecord> records;  // in file order, oldest file first
-    int skippedLines = 0;                  // torn or malformed lines
+struct AnalyticsLogLines {
+    std::vector<std::string> lines;  // whole lines without their newline, oldest file first
+    int tornLines = 0;               // a last line left unfinished by a kill
     int files = 0;
 };
 
 // Reads every log file of the folder; a missing folder reads as empty.
-AnalyticsLogContents ReadAnalyticsLog(const std::filesystem::path& directory);
+AnalyticsLogLines ReadAnalyticsLogLines(const std::filesystem::path& directory);
 
 }  // namespace engine

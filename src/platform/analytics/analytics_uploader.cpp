@@ -8,7 +8,7 @@
 #include <system_error>
 
 #include "platform/analytics/analytics_log.h"
-#include "platform/analytics/analytics_record.h"
+#include "platform/analytics/analytics_envelope.h"
 #include "platform/core/log.h"
 #include "platform/device/network.h"
 #include "platform/json/json.h"
@@ -89,7 +89,7 @@ bool AnalyticsUploader::Gather() {
                 if (_batch.size() >= _settings.batchLines) break;
                 const std::string_view text(chunk.data() + start, nl - start);
                 offset += nl + 1 - start;
-                auto record = ParseAnalyticsLine(text);
+                auto record = ParseAnalyticsEnvelope(text);
                 if (!record) continue;  // torn or malformed: never sent
                 if (!_pruned) _seenRuns.insert(record->run);
                 auto acked = _acked.find(record->run);

@@ -1,4 +1,4 @@
-#include "platform/analytics/analytics.h"
+#include "platform/analytics/analytics_writer.h"
 
 #include <fmt/format.h>
 
@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/analytics/analytics_envelope.h"
 #include "platform/core/log.h"
 
 namespace engine {
@@ -48,7 +49,7 @@ std::size_t DropOldest(std::string& lines, std::size_t limit) {
 }  // namespace
 
 // The writer thread and what it shares with the main thread, all under one mutex.
-struct Analytics::Writer {
+struct AnalyticsWriter::Writer {
     Writer(const std::filesystem::path& directory, AnalyticsLogLimits limits) : log(directory, limits) {
         if (!log.IsOpen()) errors.push_back(log.LastError());
         thread = std::thread([this] { Loop(); });
@@ -127,15 +128,15 @@ struct Analytics::Writer {
     std::vector<std::string> errors;
 };
 
-Analytics::Analytics() : _runId(NewRunId()) { _line.reserve(256); }
+AnalyticsWriter::AnalyticsWriter() : _runId(NewRunId()) { _line.reserve(256); }
 
-Analytics::~Analytics() {
+AnalyticsWriter::~AnalyticsWriter() {
     if (!_writer) return;
     _writer->Stop();
     LogWriterErrors();
 }
 
-void Analytics::OpenLog(const std::filesystem::path& directory, AnalyticsLogLimits limits) {
+void AnalyticsWriter::OpenLog(const std::filesystem::path& directory, AnalyticsLogLimits limits) {
     if (_writer) {
         _writer->Stop();
         LogWriterErrors();
@@ -146,17 +147,7 @@ void Analytics::OpenLog(const std::filesystem::path& directory, AnalyticsLogLimi
     LogWriterErrors();
 }
 
-void Analytics::LevelStarted(int levelNumber, std::string_view mode) {
-    _level = levelNumber;
-    _mode.assign(mode);
-    Report("LevelStart");
-}
-void Analytics::GameplayStarted() { Report("GameplayStart"); }
-void Analytics::LevelCompleted() { Report("LevelComplete"); }
-void Analytics::LevelFailed() { Report("LevelFailed"); }
-void Analytics::LevelRestarted() { Report("LevelRestart"); }
-
-std::string_view Analytics::WallClock() {
+std::string_view AnalyticsWriter::WallClock() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
     const std::int64_t second = ms / 1000;
@@ -176,11 +167,11 @@ std::string_view Analytics::WallClock() {
     return _clockText;
 }
 
-void Analytics::Report(std::string_view report) {
+void AnalyticsWriter::Report(std::string_view report, std::string_view members) {
     ++_seq;
     if (!_writer) return;
     _line.clear();
-    AppendAnalyticsLine(_line, _runId, _seq, WallClock(), report, _level, _mode);
+    AppendAnalyticsLine(_line, _runId, _seq, WallClock(), report, members);
     {
         std::lock_guard lock(_writer->mutex);
         _writer->incoming += _line;
@@ -194,13 +185,13 @@ void Analytics::Report(std::string_view report) {
     // No wake-up: the writer looks in a moment (a wake-up costs the frame a system call).
 }
 
-std::size_t Analytics::Unwritten() const {
+std::size_t AnalyticsWriter::Unwritten() const {
     if (!_writer) return 0;
     std::lock_guard lock(_writer->mutex);
     return _writer->unwritten;
 }
 
-void Analytics::Flush() {
+void AnalyticsWriter::Flush() {
     if (!_writer) return;
     {
         std::unique_lock lock(_writer->mutex);
@@ -211,9 +202,7 @@ void Analytics::Flush() {
     LogWriterErrors();
 }
 
-void Analytics::OnRender() { LogWriterErrors(); }
-
-void Analytics::LogWriterErrors() {
+void AnalyticsWriter::LogWriterErrors() {
     if (!_writer) return;
     std::vector<std::string> errors;
     {

@@ -14,7 +14,8 @@
 #include <thread>
 #include <utility>
 
-#include "platform/analytics/analytics.h"
+#include "analytics/analytics_record.h"
+#include "analytics/level_reports.h"
 #include "platform/analytics/analytics_uploader.h"
 #include "platform/device/network.h"
 #include "platform/json/json.h"
@@ -40,7 +41,7 @@ std::set<Key> Carried(const TestWebServer::Seen& seen) {
 
 std::set<Key> Logged(const fs::path& dir) {
     std::set<Key> out;
-    for (const auto& r : engine::ReadAnalyticsLog(dir).records) out.emplace(r.run, r.seq);
+    for (const auto& r : ReadAnalyticsLog(dir).records) out.emplace(r.run, r.seq);
     return out;
 }
 
@@ -58,7 +59,7 @@ struct GameRun {
         settings.idlePause = 10ms;
         uploader().Start(settings, dir);
     }
-    engine::Analytics& service() { return harness.GetEngine().GetSystem<engine::Analytics>(); }
+    MzLevelReports& service() { return harness.GetEngine().GetSystem<MzLevelReports>(); }
     engine::AnalyticsUploader& uploader() { return harness.GetEngine().GetSystem<engine::AnalyticsUploader>(); }
     void Level(int n) {
         service().LevelStarted(n, "TicTacToe");

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/net/leaderboard_client.h"
+#include "social/leaderboard_client.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
 #include "support/test_web_server.h"

@@ -1,7 +1,8 @@
 #pragma once
 // The leaderboard web service's client: fetch a board's entries, upload the player's entry, and
 // give the device a new player identity. Requests go through the engine's web client, so nothing
-// here blocks a frame; completions run on the main thread in a later frame.
+// here blocks a frame; completions run on the main thread in a later frame. Failures never throw:
+// the completion gets none (or false) and an error line says why.
 //
 // The service speaks three routes under its address:
 //   GET  /authorize                                   -> the player identity (text)
@@ -24,8 +25,6 @@
 #include "platform/core/engine.h"
 #include "platform/net/web_client.h"
 
-namespace engine {
-
 struct LeaderboardEntry {
     std::string Username;
     int Score = 0;
@@ -44,14 +43,14 @@ struct LeaderboardSettings {
     bool Configured() const { return !url.empty() && !publicKey.empty(); }
 };
 
-class LeaderboardClient : public EngineSystem {
+class LeaderboardClient : public engine::EngineSystem {
   public:
     using FetchCompletion = std::function<void(std::optional<std::vector<LeaderboardEntry>>)>;
     using UploadCompletion = std::function<void(bool success)>;
 
     static constexpr std::string_view kUserGuidKey = "MzLeaderboardUserGuid";
 
-    static LeaderboardClient& Current() { return Engine::Current().GetSystem<LeaderboardClient>(); }
+    static LeaderboardClient& Current() { return engine::Engine::Current().GetSystem<LeaderboardClient>(); }
 
     const LeaderboardSettings& Settings() const { return _settings; }
     void SetSettings(LeaderboardSettings settings);
@@ -95,5 +94,3 @@ class LeaderboardClient : public EngineSystem {
     bool _authorizing = false;
     std::vector<std::function<void()>> _later;
 };
-
-}  // namespace engine

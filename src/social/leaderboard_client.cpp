@@ -1,4 +1,4 @@
-#include "platform/net/leaderboard_client.h"
+#include "social/leaderboard_client.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,7 +8,13 @@
 #include "platform/json/json.h"
 #include "platform/store/persistent_store.h"
 
-namespace engine {
+using engine::Json;
+using engine::Log;
+using engine::Network;
+using engine::PersistentStore;
+using engine::WebClient;
+using engine::WebResponse;
+namespace json_detail = engine::json_detail;
 
 namespace {
 
@@ -111,7 +117,7 @@ std::optional<std::vector<LeaderboardEntry>> LeaderboardClient::ParseEntries(std
         if (error) *error = std::move(why);
         return std::nullopt;
     };
-    auto parsed = ParseJson(body);
+    auto parsed = engine::ParseJson(body);
     if (!parsed) return fail("not JSON");
     if (!parsed->is_array()) return fail("not a JSON array");
     std::vector<LeaderboardEntry> entries;
@@ -206,5 +212,3 @@ void LeaderboardClient::UploadEntry(const std::string& publicKey, const std::str
         },
         failed);
 }
-
-}  // namespace engine

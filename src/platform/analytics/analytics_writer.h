@@ -1,14 +1,15 @@
 #pragma once
-// The game's analytics service: four level reports (level started with its level number, gameplay
-// started, level completed, level failed) and the restart of a level. Every report becomes one line
-// of the analytics log, carrying the run id, its sequence number in the run, the wall-clock time,
-// the report, and the level number and game mode of the level last started.
+// Writes reports to the analytics log. Every report becomes one line carrying the run id, its
+// sequence number in the run, the wall-clock time, the report's name and the members its caller
+// gives (see analytics_envelope.h); what a report means is the game's business.
 //
-// A report formats its line and hands it to the service's writer thread, which appends it to the
-// log within a couple of milliseconds with one write(): the frame pays for no disk and no system
-// call, and a kill loses at most the line being written. The thread stays inside this class; game
-// code only ever calls it from the main thread.
+// A report formats its line and hands it to the writer thread, which appends it to the log within
+// a couple of milliseconds with one write(): the frame pays for no disk and no system call, and a
+// kill loses at most the line being written. The thread stays inside this class; callers only
+// ever call it from the main thread.
 // Without a log folder (tests, throw-away runs) reports are counted and dropped.
+// Failures never throw: a log that cannot be written keeps the lines in memory (bounded, oldest
+// dropped first) and says so in error lines, which reach the engine log on the main thread.
 
 #include <chrono>
 #include <cstdint>
@@ -18,27 +19,23 @@
 #include <string_view>
 
 #include "platform/analytics/analytics_log.h"
-#include "platform/core/engine.h"
 
 namespace engine {
 
-class Analytics : public EngineSystem {
+class AnalyticsWriter {
   public:
-    Analytics();
-    ~Analytics() override;
-    Analytics(const Analytics&) = delete;
-    Analytics& operator=(const Analytics&) = delete;
+    AnalyticsWriter();
+    ~AnalyticsWriter();
+    AnalyticsWriter(const AnalyticsWriter&) = delete;
+    AnalyticsWriter& operator=(const AnalyticsWriter&) = delete;
 
     // Starts logging into the folder; reports made before are counted only.
     void OpenLog(const std::filesystem::path& directory, AnalyticsLogLimits limits = {});
     // The log's folder; empty without a log.
     const std::filesystem::path& LogDirectory() const { return _directory; }
 
-    void LevelStarted(int levelNumber, std::string_view mode);
-    void GameplayStarted();
-    void LevelCompleted();
-    void LevelFailed();
-    void LevelRestarted();
+    // One line: the envelope, then `members` (already JSON: "" or `"level":3,"mode":"x"`).
+    void Report(std::string_view report, std::string_view members = {});
 
     // This run's id: 32 hex digits, drawn apart from the game's seeded random numbers so that two
     // runs with one seed still differ.
@@ -51,19 +48,15 @@ class Analytics : public EngineSystem {
     // Waits (a moment at most) until every line reported so far is in the log, or the log has
     // failed; then writes the writer's error lines to the engine log. Tests and shutdown.
     void Flush();
-    // The writer's error lines reach the engine log on the main thread, at the end of a frame.
-    void OnRender() override;
+    // Writes the writer's error lines to the engine log; its owner calls it at the end of a frame.
+    void LogWriterErrors();
 
   private:
     struct Writer;
-    void Report(std::string_view report);
     std::string_view WallClock();
-    void LogWriterErrors();
 
     std::string _runId;
     std::uint64_t _seq = 0;
-    int _level = 0;
-    std::string _mode;
     std::string _line;
     std::filesystem::path _directory;
     std::unique_ptr<Writer> _writer;

@@ -1,17 +1,15 @@
 #pragma once
-// One report as the analytics log keeps it: one JSON object on one line,
+// One level report as the game keeps it in the analytics log: the engine's envelope (run, seq,
+// time, report) and the level number and game mode of the level last started,
 //
 //   {"run":"3f0c...","seq":4,"time":"2026-12-23T16:55:00.123Z","report":"LevelComplete","level":3,"mode":"TicTacToe"}
-//
-// A run id and its sequence number name a line for good: a collector that sees the same pair twice
-// is seeing a repeat.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-
-namespace engine {
+#include <vector>
 
 struct AnalyticsRecord {
     std::string run;
@@ -25,7 +23,16 @@ struct AnalyticsRecord {
 // Appends the record's line, newline included.
 void AppendAnalyticsLine(std::string& out, std::string_view run, std::uint64_t seq, std::string_view time,
                          std::string_view report, int level, std::string_view mode);
+// The report's own members, `"level":3,"mode":"TicTacToe"`, appended to `out`.
+void AppendLevelMembers(std::string& out, int level, std::string_view mode);
 // A line of the log (without its newline), or none when it is not a whole record.
 std::optional<AnalyticsRecord> ParseAnalyticsLine(std::string_view line);
 
-}  // namespace engine
+struct AnalyticsLogContents {
+    std::vector<AnalyticsRecord> records;  // in file order, oldest file first
+    int skippedLines = 0;                  // torn or malformed lines
+    int files = 0;
+};
+
+// Reads every log file of the folder; a missing folder reads as empty.
+AnalyticsLogContents ReadAnalyticsLog(const std::filesystem::path& directory);

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/analytics/analytics.h"
+#include "analytics/analytics_record.h"
+#include "analytics/level_reports.h"
 #include "platform/analytics/analytics_log.h"
 #include "platform/core/log.h"
 
@@ -29,7 +30,7 @@ class AnalyticsLogTest : public ::testing::Test {
 
     static std::string Line(std::uint64_t seq, const char* report = "LevelStart") {
         std::string out;
-        engine::AppendAnalyticsLine(out, "run-a", seq, "2026-12-23T10:00:00.000Z", report, 3, "TicTacToe");
+        AppendAnalyticsLine(out, "run-a", seq, "2026-12-23T10:00:00.000Z", report, 3, "TicTacToe");
         return out;
     }
     void AppendRaw(const fs::path& file, const std::string& bytes) {
@@ -37,7 +38,7 @@ class AnalyticsLogTest : public ::testing::Test {
     }
     std::vector<std::uint64_t> Seqs() {
         std::vector<std::uint64_t> out;
-        for (const auto& r : engine::ReadAnalyticsLog(dir).records) out.push_back(r.seq);
+        for (const auto& r : ReadAnalyticsLog(dir).records) out.push_back(r.seq);
         return out;
     }
 
@@ -46,10 +47,10 @@ class AnalyticsLogTest : public ::testing::Test {
 
 TEST_F(AnalyticsLogTest, ALineReadsBackAsItsRecordAndTextIsEscaped) {
     std::string line;
-    engine::AppendAnalyticsLine(line, "r\"1", 42, "t", "LevelFailed", -2, "Odd\\mode\n");
+    AppendAnalyticsLine(line, "r\"1", 42, "t", "LevelFailed", -2, "Odd\\mode\n");
     ASSERT_EQ(line.back(), '\n');
     line.pop_back();
-    const auto r = engine::ParseAnalyticsLine(line);
+    const auto r = ParseAnalyticsLine(line);
     ASSERT_TRUE(r);
     EXPECT_EQ(r->run, "r\"1");
     EXPECT_EQ(r->seq, 42u);
@@ -57,7 +58,7 @@ TEST_F(AnalyticsLogTest, ALineReadsBackAsItsRecordAndTextIsEscaped) {
     EXPECT_EQ(r->level, -2);
     EXPECT_EQ(r->mode, "Odd\\mode\n");
     for (const char* bad : {"", "{", "[]", "{\"run\":\"a\",\"seq\":1}", "{\"run\":\"a\",\"seq\":-1,\"time\":\"t\",\"report\":\"x\",\"level\":1,\"mode\":\"\"}"})
-        EXPECT_FALSE(engine::ParseAnalyticsLine(bad)) << bad;
+        EXPECT_FALSE(ParseAnalyticsLine(bad)) << bad;
 }
 
 TEST_F(AnalyticsLogTest, ATornLastLineIsSkippedAndCountedAndTheNextRunStartsAFreshLine) {
@@ -67,17 +68,17 @@ TEST_F(AnalyticsLogTest, ATornLastLineIsSkippedAndCountedAndTheNextRunStartsAFre
     }
     // A kill in the middle of a write.
     AppendRaw(dir / engine::AnalyticsLog::kFileName, Line(3).substr(0, 30));
-    auto read = engine::ReadAnalyticsLog(dir);
+    auto read = ReadAnalyticsLog(dir);
     EXPECT_EQ(read.records.size(), 2u);
     EXPECT_EQ(read.skippedLines, 1);
 
     engine::AnalyticsLog again(dir);
     ASSERT_TRUE(again.Append(Line(4)));
-    read = engine::ReadAnalyticsLog(dir);
+    read = ReadAnalyticsLog(dir);
     EXPECT_EQ(Seqs(), (std::vector<std::uint64_t>{1, 2, 4}));
     EXPECT_EQ(read.skippedLines, 1);
     // A missing folder is an empty log, not a failure.
-    EXPECT_EQ(engine::ReadAnalyticsLog(dir / "none").records.size(), 0u);
+    EXPECT_EQ(ReadAnalyticsLog(dir / "none").records.size(), 0u);
 }
 
 TEST_F(AnalyticsLogTest, RotationKeepsTheNewestFilesWithinTheLimit) {
@@ -98,7 +99,7 @@ TEST(AnalyticsServiceTest, ReportsReachTheLogInOrderWithTheLevelLastStarted) {
     const fs::path dir = fs::temp_directory_path() / ("mz_alog_service_" + std::to_string(getpid()));
     fs::remove_all(dir);
     {
-        engine::Analytics service;
+        MzLevelReports service;
         service.GameplayStarted();  // before the log is open: counted only
         service.OpenLog(dir);
         service.LevelStarted(5, "Merger");
@@ -107,7 +108,7 @@ TEST(AnalyticsServiceTest, ReportsReachTheLogInOrderWithTheLevelLastStarted) {
         service.Flush();
         EXPECT_EQ(service.Unwritten(), 0u);
 
-        const auto read = engine::ReadAnalyticsLog(dir);
+        const auto read = ReadAnalyticsLog(dir);
         ASSERT_EQ(read.records.size(), 3u);
         const char* reports[] = {"LevelStart", "GameplayStart", "LevelRestart"};
         for (std::size_t i = 0; i < 3; ++i) {
@@ -121,11 +122,11 @@ TEST(AnalyticsServiceTest, ReportsReachTheLogInOrderWithTheLevelLastStarted) {
             EXPECT_EQ(r.time.size(), 24u) << r.time;
         }
         EXPECT_EQ(service.RunId().size(), 32u);
-        EXPECT_NE(service.RunId(), engine::Analytics().RunId());
+        EXPECT_NE(service.RunId(), MzLevelReports().RunId());
         service.LevelFailed();
     }
     // Shutting down writes what is left.
-    EXPECT_EQ(engine::ReadAnalyticsLog(dir).records.size(), 4u);
+    EXPECT_EQ(ReadAnalyticsLog(dir).records.size(), 4u);
     fs::remove_all(dir);
 }
 
@@ -135,7 +136,7 @@ TEST(AnalyticsServiceTest, ALogThatCannotBeWrittenSaysSoAndKeepsTheLines) {
     std::ofstream(blocker) << "a file where the folder should be";
     engine::LogCapture capture;
     {
-        engine::Analytics service;
+        MzLevelReports service;
         service.OpenLog(blocker / "analytics");
         service.LevelStarted(1, "TicTacToe");
         service.Flush();
