@@ -1,7 +1,9 @@
 // Costs of a merge-and-fight level, headless on the virtual clock with real physics and
 // navigation. Goals (medians, one core): a whole level played by the autoplay bot, from the scene
-// load through its spawns, merges and the fight to the end panel, under 60 ms of CPU; one frame of
-// a fight of 24 fighters (navigation, physics, animation and health bars included) under 150 us.
+// load through its spawns, merges and the fight to the end panel, under 3 ms of CPU a second of
+// game time (the counter ms_cpu_per_game_s; a fight lasts as long as its blows take, so the
+// level's whole time says little); one frame of a fight of 24 fighters (navigation, physics,
+// animation and health bars included) under 150 us.
 //
 //   taskset -c 2 bench_merger --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -104,6 +106,7 @@ void WholeMergeLevel(benchmark::State& state) {
     engine::Random::Seed(1);
     Level level(Setup({{1, 2}, {0, 1}, {2, 1}}), true);
     std::int64_t frames = 0;
+    double cpu = 0;
     for (auto _ : state) {
         const double begin = CpuSeconds();
         level.Load(80);
@@ -114,10 +117,15 @@ void WholeMergeLevel(benchmark::State& state) {
         }
         for (int i = 0; i < 125; ++i, ++n) level.Step();
         frames += n;
-        state.SetIterationTime(CpuSeconds() - begin);
+        const double spent = CpuSeconds() - begin;
+        cpu += spent;
+        state.SetIterationTime(spent);
     }
     state.counters["frames"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    // The virtual clock runs 60 frames a game second.
+    if (frames > 0)
+        state.counters["ms_cpu_per_game_s"] = cpu * 1000.0 / (static_cast<double>(frames) / 60.0);
 }
 BENCHMARK(WholeMergeLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/merger/merger_layer.h"
 #include "content/tictactoe/mesh_parts.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
@@ -46,11 +47,6 @@ engine::MeshRenderer& Draw(engine::GameObject& go, const engine::MeshPtr& mesh,
     renderer.SetSharedMaterials(std::move(materials));
     renderer.castShadows = shadows;
     return renderer;
-}
-
-int Layer(const char* name, int fallback) {
-    const int layer = engine::LayerMask::NameToLayer(name);
-    return layer >= 0 ? layer : fallback;
 }
 
 // The shapes of the arena, made once for the run.
@@ -109,7 +105,7 @@ void BuildGround(const Builder& b, Arena& arena) {
          {engine::Material::Create("Pitch Lines", {1, 1, 1, 0.85f}, "Unlit")});
 
     auto& ground = Place(b.Create("Ground"), {0, -0.5f, (kPitchFar + kPitchNear) / 2});
-    ground.Layer = Layer("Ground", 0);
+    ground.Layer = MergerLayer("Ground");
     auto& box = ground.AddComponent<engine::BoxCollider>();
     box.size = {2 * kPitchHalfWidth + 4, 1, kPitchFar - kPitchNear + 4};
     arena.ground = &ground;
@@ -125,7 +121,7 @@ ArenaTile BuildTile(engine::GameObject& base, int id, glm::vec3 at, bool facingE
     ArenaTile tile;
     tile.id = id;
     auto& pad = Place(base.CreateChild("Tile " + std::to_string(id)), at);
-    pad.Layer = Layer("Board", 0);
+    pad.Layer = MergerLayer("Board");
     auto& trigger = pad.AddComponent<engine::BoxCollider>();
     trigger.isTrigger = true;
     trigger.size = {kTileSize, 0.2f, kTileSize};
@@ -180,7 +176,7 @@ void BuildObstacles(const Builder& b, Arena& arena) {
     const auto edge = engine::Material::Create("Crate Edge", {0.5f, 0.33f, 0.16f, 1});
     const auto orange = engine::Material::Create("Cone", {1.0f, 0.5f, 0.1f, 1});
     const auto white = engine::Material::Create("Cone Stripe", {0.97f, 0.97f, 0.97f, 1});
-    const int layer = Layer("Default", 0);
+    const int layer = MergerLayer("Default");
     const auto obstacle = [&](const char* name, glm::vec3 at, glm::vec3 size,
                               const engine::MeshPtr& mesh, std::vector<engine::MaterialPtr> mats) {
         auto& go = Place(b.Create(name), at);

@@ -3,10 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "content/merger/fight_hit_numbers.h"
 #include "content/merger/merge_sounds.h"
 #include "flow/sound_manager.h"
 #include "framework/events/hit_text_event.h"
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -15,12 +17,19 @@
 
 namespace content {
 
+void FighterFeel::OnStart() {
+    _numbers = engine::FindFirstActive<FightHitNumbers>();
+}
+
 void FighterFeel::OnHit(float damage) {
     if (_down || damage <= 0) return;
     // The bar shows from the first blow on (the fill follows the health's next report).
     if (healthBar && !healthBar->ActiveSelf()) healthBar->SetActive(true);
     const glm::vec3 at = hitPoint ? hitPoint->Position() : GetTransform().Position();
-    MzHitTextEvent::Trigger("-" + std::to_string(static_cast<int>(std::lround(damage))), at);
+    if (FightHitNumbers* numbers = _numbers.Get())
+        numbers->Show(damage, side, at);
+    else
+        MzHitTextEvent::Trigger("-" + std::to_string(static_cast<int>(std::lround(damage))), at);
     if (MzSoundManager* sound = MzSoundManager::Instance())
         sound->PlayFx(merge_sounds::Hit(), at);
     if (engine::Transform* body = figure.Get()) {

@@ -1,10 +1,12 @@
 #pragma once
-// How a fighter shows what happens to it: every blow it takes flies off as a hit text and a thump,
+// How a fighter shows what happens to it: every blow it takes flies off as a number in its team's
+// colour (FightHitNumbers; a hit text when the scene has none) and a thump,
 // with a quick squash of the figure, and its health bar shows from the first blow on; the ball it
 // kicks or throws leaves its foot or hand, a new one there a moment later; at zero health it lies
 // a moment where it fell and fades away, its ring, badge and health bar going with it. The fighter
 // plays the animations; this adds the rest through the fighter's hooks.
 
+#include "content/merger/unit_look.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
@@ -16,10 +18,13 @@ class Transform;
 
 namespace content {
 
+class FightHitNumbers;
+
 class FighterFeel : public engine::Component {
   public:
+    Side side = Side::Player;
     engine::Ref<engine::Transform> figure;
-    // Where hit texts start (over the head).
+    // Where the numbers of the blows start (over the head and its bar).
     engine::Ref<engine::Transform> hitPoint;
     // Hidden the moment the fighter goes down.
     engine::Ref<engine::GameObject> badge;
@@ -38,10 +43,14 @@ class FighterFeel : public engine::Component {
     void OnStrike();
     bool IsDown() const { return _down; }
 
+  protected:
+    void OnStart() override;
+
   private:
     engine::Routine FallAndFade();
     engine::Routine NewBall();
 
+    engine::Ref<FightHitNumbers> _numbers;
     bool _down = false;
 };
 

@@ -1,6 +1,7 @@
 #include "content/merger/fighter_template.h"
 
 #include "content/merger/fighter_feel.h"
+#include "content/merger/merger_layer.h"
 #include "content/merger/unit_templates.h"
 #include "modes/merger/fight/fight_projectile.h"
 #include "modes/merger/fight/merger_fighter.h"
@@ -8,7 +9,6 @@
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/nav/nav_mesh_agent.h"
-#include "platform/physics/layer_mask.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -22,8 +22,14 @@ namespace content {
 
 namespace {
 
+// A level 1 fighter's health and the damage it deals a second; both grow x2.5 a level (the
+// fighter's square law keeps one merged unit stronger than the two it was made of). Tuned so the
+// first merge level's fight, a merged level 2 against a level 1, lasts about ten seconds of blows.
+constexpr float kBaseHealth = 450.0f;
+constexpr float kDamagePerSecond = 20.0f;
+
 // A bar 1 m wide over the head on a world-space canvas (100 canvas units a metre), turned to the
-// camera: a dark back, the side's colour for the health left.
+// camera: a dark back, the team's colour for the health left.
 engine::GameObject& BuildHealthBar(engine::GameObject& root, float at, Side side,
                                    MzHealth& health) {
     auto& go = root.CreateChild("Health Bar");
@@ -48,8 +54,7 @@ engine::GameObject& BuildHealthBar(engine::GameObject& root, float at, Side side
     fillImage.type = engine::ImageType::Filled;
     fillImage.fillMethod = engine::FillMethod::Horizontal;
     fillImage.fillOrigin = engine::FillOrigin::Left;
-    fillImage.color = side == Side::Player ? glm::vec4(0.3f, 0.85f, 0.35f, 1)
-                                           : glm::vec4(0.95f, 0.25f, 0.2f, 1);
+    fillImage.color = SideColour(side);
     fillImage.raycastTarget = false;
 
     auto& bar = go.AddComponent<MzHealthBar>();
@@ -76,22 +81,25 @@ engine::Template BallTemplate(SportKit sport, int level) {
 engine::Template FighterTemplate(SportKit sport, int level, Side side) {
     return [sport, level, side](engine::GameObject& go) {
         go.Name = side == Side::Player ? "Player Fighter" : "Enemy Fighter";
-        go.Layer = engine::LayerMask::NameToLayer("Units") < 0
-                       ? 0
-                       : engine::LayerMask::NameToLayer("Units");
+        go.Layer = MergerLayer("Units");
         AthleteBody body = BuildAthlete(go, sport, level, side);
         const float scale = LevelScale(level);
         auto& health = go.AddComponent<MzHealth>();
         auto& chest = go.CreateChild("Chest");
         chest.GetTransform().SetLocalPosition({0, body.height * 0.62f, 0});
         go.AddComponent<MzHittablePoint>().hittablePoint = &chest.GetTransform();
-        engine::GameObject& bar = BuildHealthBar(go, body.height + 0.72f, side, health);
+        engine::GameObject& bar = BuildHealthBar(go, body.height + 0.8f, side, health);
+        // The numbers of the blows start over the bar.
+        auto& over = go.CreateChild("Hit Point");
+        over.GetTransform().SetLocalPosition({0, body.height + 1.05f, 0});
 
         // The sport's rhythm, its blows landing when the figure's strike does.
         auto& fighter = go.AddComponent<MzMergerFighter>();
         fighter.side = side == Side::Player ? FightSide::Player : FightSide::Enemy;
         fighter.level = level;
         fighter.sport = ToSports(sport);
+        fighter.baseHealth = kBaseHealth;
+        fighter.baseDamagePerSecond = kDamagePerSecond;
         const MzFightRhythm rhythm = MzMergerFighter::RhythmOf(fighter.sport);
         fighter.useSportRhythm = false;
         fighter.attackInterval = rhythm.attackInterval;
@@ -115,8 +123,9 @@ engine::Template FighterTemplate(SportKit sport, int level, Side side) {
         fighter.agent = &navigation;
 
         auto& feel = go.AddComponent<FighterFeel>();
+        feel.side = side;
         feel.figure = &body.figure->GetTransform();
-        feel.hitPoint = &body.badge->GetTransform();
+        feel.hitPoint = &over.GetTransform();
         feel.badge = body.badge;
         feel.healthBar = &bar;
         feel.ring = body.ring;

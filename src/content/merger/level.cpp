@@ -9,9 +9,12 @@
 #include "content/level_table.h"
 #include "content/merger/arena.h"
 #include "content/merger/enemy_army.h"
+#include "content/merger/fight_camera.h"
+#include "content/merger/fight_hit_numbers.h"
 #include "content/merger/merge_hud.h"
 #include "content/merger/merge_tutorial.h"
 #include "content/merger/merger_purse.h"
+#include "content/merger/team_health_bars.h"
 #include "content/merger/unit_templates.h"
 #include "flow/game_manager.h"
 #include "modes/merger/fight/merger_fight_referee.h"
@@ -38,8 +41,6 @@
 #include "platform/ui/text.h"
 #include "toolkit/selection/selectable_object.h"
 #include "toolkit/selection/selection_material.h"
-#include "ui/hit_text.h"
-#include "ui/hit_text_launcher.h"
 #include "ui/level_info_panel.h"
 
 namespace content {
@@ -95,24 +96,6 @@ Base& BuildBase(engine::GameObject& object, const std::vector<ArenaTile>& tiles,
     return base;
 }
 
-// The floating texts of the blows, on the mode layer.
-void BuildHitTexts(engine::GameObject& layer) {
-    auto& launcher = layer.AddComponent<MzHitTextLauncher>();
-    launcher.parent = &layer.GetTransform();
-    launcher.hitTextTemplate = [](engine::GameObject& go) {
-        auto& rect = go.UseTransform<engine::RectTransform>();
-        rect.SetSizeDelta({260, 90});
-        auto& text = go.AddComponent<engine::Text>("-10");
-        text.fontSize = 64;
-        text.bold = true;
-        text.color = {1.0f, 0.93f, 0.35f, 1};
-        text.raycastTarget = false;
-        auto& hit = go.AddComponent<HitText>();
-        hit.text = &text;
-        hit.duration = 0.7f;
-    };
-}
-
 }  // namespace
 
 void ConfigureMergerShell(LevelShellOptions& options, const MergerSetup& setup) {
@@ -166,7 +149,7 @@ void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup) {
     hud.spawnButton->SetActive(false);
     hud.fightButton->SetActive(false);
     hud.levelInfoPanel->SetActive(false);
-    BuildHitTexts(*hud.hitTexts);
+    hud.hitTexts->AddComponent<FightHitNumbers>();
 
     auto* ui = dynamic_cast<MzMergerGameplayUIManager*>(shell.gameplayUi);
     if (ui) {
@@ -175,7 +158,14 @@ void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup) {
         ui->levelInfoPanel = &info;
     }
 
-    scene.CreateObject("Fight Referee").AddComponent<MzMergerFightReferee>();
+    auto& referee = scene.CreateObject("Fight Referee").AddComponent<MzMergerFightReferee>();
+    BuildTeamHealthBars(*shell.modeUi, referee);
+    if (shell.camera) {
+        auto& closeUp = shell.camera->GetGameObject().AddComponent<FightCamera>();
+        closeUp.camera = shell.camera;
+        referee.onFightStart.Add(&closeUp, &FightCamera::OnFightStart);
+        referee.onFightEnd.Add(&closeUp, &FightCamera::OnFightEnd);
+    }
     auto& purse = scene.CreateObject("Purse").AddComponent<MergerPurse>();
     purse.playerBase = &player;
     purse.tutorial = setup.tutorial;

@@ -25,7 +25,7 @@ using P = engine::PrimitiveType;
 
 // The athlete's own parts, each one mesh with a sub-mesh per colour; made once for the run.
 struct FigureMeshes {
-    // Torso, head (skin) and headband (team).
+    // Torso (shirt), head (skin) and headband.
     engine::MeshPtr body = CombineParts(
         "Athlete Body", {{P::Capsule, {0, 1.18f, 0}, {0.46f, 0.3f, 0.3f}, {}, 0},
                          {P::Sphere, {0, 1.68f, 0}, glm::vec3(0.3f), {}, 1},
@@ -218,14 +218,13 @@ void DrawSportBall(engine::GameObject& go, SportKit sport) {
 
 engine::Animator& BuildSportFigure(engine::GameObject& root, const FigureLook& look) {
     const auto shirt = Paint(look.shirt);
-    const auto team = Paint(look.team);
     const auto skin = Paint(look.skin);
     const auto boots = Paint({0.12f, 0.12f, 0.14f, 1});
 
     engine::GameObject& body = Part(root, "Body", {0, 0, 0});
-    Draw(body, Meshes().body, {shirt, skin, team});
+    Draw(body, Meshes().body, {shirt, skin, Paint(look.headband)});
     const bool boxer = look.sport == SportKit::Punching;
-    HangLimbs(body, {team, skin, boots, shirt, boxer ? Paint({0.86f, 0.12f, 0.12f, 1}) : skin},
+    HangLimbs(body, {Paint(look.shorts), skin, boots, shirt, boxer ? Paint(look.gloves) : skin},
               boxer ? Meshes().gloved : nullptr);
 
     if (look.sport != SportKit::Punching)

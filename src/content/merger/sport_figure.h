@@ -2,7 +2,8 @@
 // The merge mode's athletes, built from primitives: the same figure stands on a board tile as a
 // unit and walks onto the pitch as its fighter. Its sport shows in its kit (a footballer dribbles
 // a ball at his feet, a boxer wears big gloves, a basketball player bounces a ball in his right
-// hand); its level shows in its shirt colour and size; its side shows in its shorts and headband.
+// hand); its side shows in its kit (shirt, shorts and gloves in the team's colours); its level in
+// its size and headband.
 //
 // Parts the animations turn: "Body" (pivot at the feet: turning it tips the whole figure over),
 // "LegL", "LegR" (hip pivots), "ArmL", "ArmR" (shoulder pivots) and "Prop" (the ball, when the
@@ -23,8 +24,10 @@ enum class SportKit { Football, Punching, BasketBall };
 struct FigureLook {
     SportKit sport = SportKit::Football;
     glm::vec4 shirt{0.3f, 0.8f, 0.4f, 1};
-    // The side's colour: shorts and headband.
-    glm::vec4 team{0.95f, 0.95f, 0.97f, 1};
+    glm::vec4 shorts{0.95f, 0.95f, 0.97f, 1};
+    glm::vec4 headband{0.95f, 0.95f, 0.97f, 1};
+    // A boxer's gloves.
+    glm::vec4 gloves{0.86f, 0.12f, 0.12f, 1};
     glm::vec4 skin{0.93f, 0.75f, 0.6f, 1};
 };
 

@@ -76,8 +76,14 @@ glm::vec4 SideColour(Side side) {
                                 : glm::vec4(0.92f, 0.18f, 0.15f, 1);
 }
 
+TeamKit KitOf(Side side) {
+    if (side == Side::Player)
+        return {SideColour(side), {0.96f, 0.96f, 0.98f, 1}, {0.12f, 0.36f, 0.92f, 1}};
+    return {SideColour(side), {0.16f, 0.16f, 0.2f, 1}, {0.84f, 0.1f, 0.1f, 1}};
+}
+
 float LevelScale(int level) {
-    return 0.62f + 0.07f * static_cast<float>(std::clamp(level, 1, 8) - 1);
+    return 0.62f + 0.09f * static_cast<float>(std::clamp(level, 1, 8) - 1);
 }
 
 AthleteBody BuildAthlete(engine::GameObject& root, SportKit sport, int level, Side side) {
@@ -97,8 +103,11 @@ AthleteBody BuildAthlete(engine::GameObject& root, SportKit sport, int level, Si
     figure.GetTransform().SetLocalScale(glm::vec3(scale));
     FigureLook look;
     look.sport = sport;
-    look.shirt = LevelColour(level);
-    look.team = SideColour(side);
+    const TeamKit kit = KitOf(side);
+    look.shirt = kit.shirt;
+    look.shorts = kit.shorts;
+    look.gloves = kit.gloves;
+    look.headband = LevelColour(level);
     body.animator = &BuildSportFigure(figure, look);
     body.figure = &figure;
     // One soft shadow under the whole figure.

@@ -1,7 +1,9 @@
 #pragma once
-// How a merge unit shows its level and its side at a glance: a shirt colour per level, a figure
-// that grows with the level, a round level badge over its head, and a ring in its side's colour
-// at its feet.
+// How a merge unit shows its side and its level at a glance, on the board and in the fight: the
+// side in its team's kit (the player's in blue shirts and white shorts, the enemy's in red shirts
+// and dark shorts, boxers' gloves to match) and a ring in the team's colour at its feet; the level
+// in a figure that grows with it, a round badge over the head in the level's colour with the
+// level's number, and a headband of that colour.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -22,7 +24,13 @@ namespace content {
 enum class Side { Player, Enemy };
 
 glm::vec4 LevelColour(int level);
+// The team's colour: its shirts, its rings, its health bars and the numbers of the blows it takes.
 glm::vec4 SideColour(Side side);
+
+struct TeamKit {
+    glm::vec4 shirt, shorts, gloves;
+};
+TeamKit KitOf(Side side);
 // The figure's scale at a level (1 = 1.8 tall).
 float LevelScale(int level);
 

@@ -6,6 +6,7 @@
 #include "content/merger/fight_hides_unit.h"
 #include "content/merger/fighter_template.h"
 #include "content/merger/merge_reactions.h"
+#include "content/merger/merger_layer.h"
 #include "content/merger/unit_arrival.h"
 #include "modes/merger/default_merge_detector.h"
 #include "modes/merger/default_merger.h"
@@ -31,11 +32,6 @@
 namespace content {
 
 namespace {
-
-int Layer(const char* name) {
-    const int layer = engine::LayerMask::NameToLayer(name);
-    return layer >= 0 ? layer : 0;
-}
 
 // Gold and white sparks thrown up around a merged unit.
 void AddSparks(engine::GameObject& root, const AthleteBody& body, int level, UnitArrival& arrival) {
@@ -67,7 +63,7 @@ engine::Template UnitTemplate(SportKit sport, int level, Side side,
                               std::weak_ptr<MzMergerDataSo> data) {
     return [sport, level, side, data](engine::GameObject& go) {
         const bool mine = side == Side::Player;
-        go.Layer = Layer("Units");
+        go.Layer = MergerLayer("Units");
         if (mine) go.Tag = "Draggable";
         AthleteBody body = BuildAthlete(go, sport, level, side);
         auto& box = go.AddComponent<engine::BoxCollider>();

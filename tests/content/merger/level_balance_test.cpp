@@ -13,6 +13,7 @@
 #include "flow/level_manager.h"
 #include "framework/events/merger_specific_events.h"
 #include "modes/merger/fight/merger_fight_referee.h"
+#include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
 #include "support/returning_player.h"
@@ -32,15 +33,22 @@ std::string Board(const std::string& levels) {
     return "{\"items\":[" + items + "]}";
 }
 
+struct FightEnd {
+    FightOutcome outcome = FightOutcome::Draw;
+    float seconds = 0;  // of game time, from the fighters' start to the last one down
+};
+
 // Plays the level's fight with that board; how it ended.
-FightOutcome Fight(int scene, const std::string& board) {
+FightEnd Fight(int scene, const std::string& board) {
     MzLevelManager::ResetHomeScreenShown();
     mztest::EngineHarness harness;
+    // The same fight every run.
+    engine::Random::Seed(11);
     mztest::StoreProfile();
     engine::PersistentStore::Get().SetString("Player 1", Board(board));
     const content::LevelEntry* entry = content::FindLevel(scene);
     EXPECT_NE(entry, nullptr);
-    if (!entry) return FightOutcome::Draw;
+    if (!entry) return {};
     harness.LoadScene("Level " + std::to_string(scene),
                       [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
     MzLevelManager& level = *MzLevelManager::Instance();
@@ -51,10 +59,10 @@ FightOutcome Fight(int scene, const std::string& board) {
         MzMergerConstants::Enums::MergerSpecificEvents::Fight);
     auto* referee = engine::FindFirstActive<MzMergerFightReferee>();
     EXPECT_NE(referee, nullptr);
-    if (!referee) return FightOutcome::Draw;
+    if (!referee) return {};
     EXPECT_TRUE(harness.FramesUntil([&] { return referee->Ended(); }, 70 * 60));
     MzLevelManager::ResetHomeScreenShown();
-    return referee->Outcome();
+    return {referee->Outcome(), referee->Elapsed()};
 }
 
 TEST(MergeLevelBalanceTest, MergersWinEveryLevelBuyersOnlyTheFirst) {
@@ -76,8 +84,25 @@ TEST(MergeLevelBalanceTest, MergersWinEveryLevelBuyersOnlyTheFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.scene));
         ASSERT_EQ(content::FindLevel(c.scene)->mode, content::LevelMode::Merger);
-        EXPECT_EQ(Fight(c.scene, c.merged), FightOutcome::Complete) << "merged " << c.merged;
-        EXPECT_EQ(Fight(c.scene, c.bought), c.boughtEnds) << "bought " << c.bought;
+        EXPECT_EQ(Fight(c.scene, c.merged).outcome, FightOutcome::Complete) << "merged " << c.merged;
+        EXPECT_EQ(Fight(c.scene, c.bought).outcome, c.boughtEnds) << "bought " << c.bought;
+    }
+}
+
+// The first fights a player meets last long enough to watch, 8 to 15 s of game time: the merge
+// tutorial's (the level 2 unit it teaches to merge, or two level 1 units not merged, against its
+// level 1 rival) and the next merge level's with the tutorial's unit merged on.
+TEST(MergeLevelBalanceTest, TheFirstFightsLastEightToFifteenSeconds) {
+    const struct {
+        int scene;
+        const char* board;
+    } cases[] = {{3, "2"}, {3, "11"}, {4, "3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.scene) + ", board " + c.board);
+        const FightEnd end = Fight(c.scene, c.board);
+        EXPECT_EQ(end.outcome, FightOutcome::Complete);
+        EXPECT_GE(end.seconds, 8.0f);
+        EXPECT_LE(end.seconds, 15.0f);
     }
 }
 
