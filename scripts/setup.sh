@@ -9,7 +9,7 @@ export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev librecast-dev libglm-dev
-  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev openssl libfmt-dev libcli11-dev libstb-dev
+  libsqlite3-dev nlohmann-json3-dev libcurl4-openssl-dev libssl-dev openssl libfmt-dev libcli11-dev libstb-dev
   fonts-dejavu-core googletest libgtest-dev libgmock-dev libbenchmark-dev
   libboost-dev libsigc++-3.0-dev
   libpq-dev postgresql sqlite3 wrk curl

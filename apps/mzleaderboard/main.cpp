@@ -2,7 +2,12 @@
 //
 //   mzleaderboard serve [--host 127.0.0.1] [--port N] [--db FILE | --postgres URL]
 //                       [--cert FILE --key FILE] [--max-entries 100] [--threads N]
-//                       [--rate 5] [--request-timeout 5] [--sync full|normal]
+//                       [--rate 5] [--request-timeout 5] [--keep-alive 10] [--drain 5]
+//                       [--max-connections-per-address 64] [--trusted-proxy ADDRESS]...
+//                       [--allow-origin ORIGIN]... [--sync full|normal]
+//
+// SIGINT and SIGTERM stop the server (requests under way get --drain seconds to finish);
+// SIGHUP loads the certificate and key again for new connections.
 //   mzleaderboard board create NAME [--db FILE | --postgres URL]
 //   mzleaderboard board list [--db FILE | --postgres URL]
 //
@@ -15,9 +20,11 @@
 #include <malloc.h>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/net/loopback_address.h"
 #include "server/http_server.h"
 #include "server/leaderboard_service.h"
 #include "server/store_factory.h"
@@ -35,24 +42,46 @@ void AddStoreOptions(CLI::App& command, StoreChoice& store) {
     db->excludes(pg);
 }
 
-int Serve(const StoreChoice& storeChoice, const HttpOptions& http, const ServiceOptions& service) {
+// Every connection is a descriptor: take all the process may have.
+void RaiseDescriptorLimit() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < limit.rlim_max) {
+        limit.rlim_cur = limit.rlim_max;
+        if (setrlimit(RLIMIT_NOFILE, &limit) != 0)
+            engine::Log::Error("cannot raise the open-file limit; fewer connections fit");
+    }
+}
+
+int Serve(const StoreChoice& storeChoice, HttpOptions http, const ServiceOptions& service) {
     if (http.certFile.empty() != http.keyFile.empty()) {
         std::fprintf(stderr, "mzleaderboard: --cert and --key go together (see --help)\n");
         return 2;
     }
-    if (http.certFile.empty() && !IsLoopbackHost(http.host)) {
-        std::fprintf(stderr,
-                     "mzleaderboard: plain HTTP is served only on a loopback host; give --cert "
-                     "and --key to serve %s\n",
-                     http.host.c_str());
+    std::string error;
+    const auto address = ResolveHost(http.host, &error);
+    if (!address) {
+        std::fprintf(stderr, "mzleaderboard: %s\n", error.c_str());
         return 2;
     }
+    // Checked on the address the name resolves to: that is what is bound.
+    if (http.certFile.empty() && !engine::IsLoopbackAddress(*address)) {
+        std::fprintf(stderr,
+                     "mzleaderboard: plain HTTP is served only on a loopback address; give "
+                     "--cert and --key to serve %s (%s)\n",
+                     http.host.c_str(), address->c_str());
+        return 2;
+    }
+    http.host = *address;
+    if (http.threads <= 0) http.threads = DefaultThreads();
+    RaiseDescriptorLimit();
 
-    // SIGINT and SIGTERM end the server cleanly; they are taken by one waiting thread.
+    // SIGINT and SIGTERM end the server cleanly, SIGHUP reloads the certificate; they are taken
+    // by one waiting thread.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
     // SQLite frees an upload's statement journal when the upload's statement ends; handing that
@@ -62,7 +91,7 @@ int Serve(const StoreChoice& storeChoice, const HttpOptions& http, const Service
     std::unique_ptr<LeaderboardStore> store;
     try {
         StoreChoice choice = storeChoice;
-        choice.connections = http.threads > 0 ? http.threads : 16;
+        choice.connections = http.threads;
         store = OpenStore(choice);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "mzleaderboard: %s\n", e.what());
@@ -73,12 +102,18 @@ int Serve(const StoreChoice& storeChoice, const HttpOptions& http, const Service
 
     std::atomic<bool> ending{false};
     std::thread waiter([&] {
-        int received = 0;
-        sigwait(&signals, &received);
-        if (!ending.exchange(true)) server.Stop();
+        for (;;) {
+            int received = 0;
+            if (sigwait(&signals, &received) != 0) continue;
+            if (received == SIGHUP && !ending) {
+                server.ReloadCertificate();
+                continue;
+            }
+            if (!ending.exchange(true)) server.Stop();
+            return;
+        }
     });
 
-    std::string error;
     bool ok = server.Run(
         [&](const std::string& url) {
             engine::Log::Info("serving the leaderboard from {}", DescribeStore(storeChoice));
@@ -144,7 +179,8 @@ int main(int argc, char** argv) {
     serve->add_option("--max-entries", service.maxEntries, "Most entries one fetch answers")
         ->check(CLI::Range(1, 10000))
         ->capture_default_str();
-    serve->add_option("--threads", http.threads, "Request threads (default: from the core count)")
+    serve->add_option("--threads", http.threads,
+                      "Worker threads (default: one per core); slow clients hold none")
         ->check(CLI::Range(1, 1024));
     serve->add_option("--rate", service.uploadsPerSecond,
                       "Uploads a second allowed per identity (an address gets four times as "
@@ -162,9 +198,26 @@ int main(int argc, char** argv) {
                       "Address of a load balancer or proxy whose X-Forwarded-For names the "
                       "client (repeatable)");
     serve->add_option("--request-timeout", http.requestTimeoutSeconds,
-                      "Seconds a client may take to send each part of a request")
+                      "Seconds a client may take to send a whole request (head and body), and "
+                      "to take its answer")
         ->check(CLI::Range(1, 300))
         ->capture_default_str();
+    serve->add_option("--keep-alive", http.keepAliveSeconds,
+                      "Seconds an idle kept-alive connection is held")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    serve->add_option("--drain", http.drainSeconds,
+                      "Seconds a stop waits for requests under way before dropping them")
+        ->check(CLI::Range(0, 300))
+        ->capture_default_str();
+    serve->add_option("--max-connections-per-address", http.maxConnectionsPerAddress,
+                      "Open connections one client address may hold (an IPv6 client counts by "
+                      "its /64; trusted proxies are not capped); 0: no cap")
+        ->check(CLI::Range(0, 1000000))
+        ->capture_default_str();
+    serve->add_option("--allow-origin", http.allowedOrigins,
+                      "Origin (scheme://host[:port]) whose web pages may use the routes from a "
+                      "browser (repeatable; none by default)");
 
     auto* board = cli.add_subcommand("board", "Manage boards");
     board->require_subcommand(1);

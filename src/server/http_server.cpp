@@ -1,103 +1,179 @@
 #include "server/http_server.h"
 
-#include <httplib.h>
-#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/asio/ssl/context.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 #include "platform/core/log.h"
+#include "server/client_address.h"
+#include "server/connection_registry.h"
+#include "server/http_session.h"
+#include "server/refusal_log.h"
+#include "server/request_router.h"
+#include "server/tls_context.h"
 
 namespace mz::server {
 
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
 using engine::Log;
 
-bool IsLoopbackHost(const std::string& host) {
-    if (host == "localhost") return true;
-    in_addr v4{};
-    if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-    in6_addr v6{};
-    if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
-    return false;
+int DefaultThreads() {
+    return static_cast<int>(std::max(2u, std::thread::hardware_concurrency()));
+}
+
+std::optional<std::string> ResolveHost(const std::string& host, std::string* error) {
+    boost::system::error_code ec;
+    const auto numeric = asio::ip::make_address(host, ec);
+    if (!ec) return numeric.to_string();
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_PASSIVE;
+    addrinfo* found = nullptr;
+    const int status = getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (status != 0 || !found) {
+        if (error) *error = "cannot resolve the host " + host + ": " + gai_strerror(status);
+        return std::nullopt;
+    }
+    char text[NI_MAXHOST] = {};
+    const int named = getnameinfo(found->ai_addr, found->ai_addrlen, text, sizeof text, nullptr,
+                                  0, NI_NUMERICHOST);
+    freeaddrinfo(found);
+    if (named != 0) {
+        if (error) *error = "cannot resolve the host " + host;
+        return std::nullopt;
+    }
+    return std::string(text);
 }
 
 struct HttpServer::Impl {
-    Impl(LeaderboardService& s, HttpOptions o) : service(s), options(std::move(o)) {}
-    LeaderboardService& service;
-    HttpOptions options;
-    std::unique_ptr<httplib::Server> server;
+    Impl(LeaderboardService& service, HttpOptions o)
+        : options(std::move(o)),
+          threads(options.threads > 0 ? options.threads : DefaultThreads()),
+          router(service, RouterOptions{options.trustedProxies, options.allowedOrigins}),
+          clients(options.trustedProxies),
+          registry(options.maxConnectionsPerAddress),
+          io(threads),
+          acceptor(io),
+          acceptPause(io),
+          logTimer(io),
+          graceTimer(io) {
+        limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
+        limits.keepAlive = std::chrono::seconds(options.keepAliveSeconds);
+        limits.maxBodyBytes = options.maxBodyBytes;
+        if (!options.certFile.empty())
+            tls = std::make_unique<TlsContext>(options.certFile, options.keyFile);
+    }
+
+    const HttpOptions options;
+    const int threads;
+    RequestRouter router;
+    ClientAddress clients;
+    ConnectionRegistry registry;
+    SessionLimits limits;
+    std::unique_ptr<TlsContext> tls;
+    // After what the connections use: handlers it still holds at the end go first.
+    asio::io_context io;
+    tcp::acceptor acceptor;
+    asio::steady_timer acceptPause;
+    asio::steady_timer logTimer;
+    asio::steady_timer graceTimer;
     std::atomic<bool> stopRequested{false};
-    std::atomic<bool> running{false};
+    bool draining = false;  // on the event loop only
 
-    // The client's address: the peer, or the address a trusted proxy says it forwarded for (the
-    // last one in the header, the one that proxy added).
-    std::string ClientAddress(const httplib::Request& req) const {
-        const auto& proxies = options.trustedProxies;
-        if (std::find(proxies.begin(), proxies.end(), req.remote_addr) == proxies.end() ||
-            !req.has_header("X-Forwarded-For"))
-            return req.remote_addr;
-        std::string forwarded = req.get_header_value("X-Forwarded-For");
-        std::string_view last = forwarded;
-        if (auto comma = last.rfind(','); comma != std::string_view::npos)
-            last = last.substr(comma + 1);
-        while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
-        while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
-        return last.empty() ? req.remote_addr : std::string(last);
+    void Accept() {
+        acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec,
+                                                            tcp::socket socket) {
+            if (ec == asio::error::operation_aborted || draining) return;
+            if (ec) {
+                // Out of descriptors (or a connection gone before it was taken): pause briefly
+                // rather than spin, then take connections again.
+                RefusalLog::Shared().Note("connections not accepted",
+                                          fmt::format("cannot accept a connection: {}",
+                                                      ec.message()));
+                acceptPause.expires_after(std::chrono::milliseconds(50));
+                acceptPause.async_wait([this](boost::system::error_code waited) {
+                    if (!waited && !draining) Accept();
+                });
+                return;
+            }
+            Admit(std::move(socket));
+            Accept();
+        });
     }
 
-    static void Answer(httplib::Response& res, const Reply& reply) {
-        res.status = reply.status;
-        res.set_header("Cache-Control", "no-store");
-        res.set_content(reply.body, reply.contentType);
+    void Admit(tcp::socket socket) {
+        boost::system::error_code ec;
+        const auto endpoint = socket.remote_endpoint(ec);
+        if (ec) return;
+        socket.set_option(tcp::no_delay(true), ec);
+        std::string peer = endpoint.address().to_string();
+        auto slot = registry.Admit(AddressKey(peer).value_or(peer), clients.IsTrusted(peer));
+        if (!slot) {
+            RefusalLog::Shared().Note("connections refused over the per-address cap",
+                                      fmt::format("connection from {} refused: it holds {} "
+                                                  "connections already",
+                                                  peer, options.maxConnectionsPerAddress));
+            socket.close(ec);
+            return;
+        }
+        if (tls)
+            StartTlsSession(std::move(socket), std::move(peer), tls->Current(), router, limits,
+                            std::move(slot));
+        else
+            StartPlainSession(std::move(socket), std::move(peer), router, limits,
+                              std::move(slot));
     }
 
-    void Route(httplib::Server& s) {
-        s.Get("/authorize", [this](const httplib::Request& req, httplib::Response& res) {
-            Answer(res, service.Authorize(ClientAddress(req)));
+    void FlushLogLater() {
+        logTimer.expires_after(RefusalLog::kWindow);
+        logTimer.async_wait([this](boost::system::error_code ec) {
+            if (ec) return;
+            RefusalLog::Shared().Flush();
+            FlushLogLater();
         });
-        s.Get("/get", [this](const httplib::Request& req, httplib::Response& res) {
-            // The raw query, decoded by the service: repeated or broken fields are refused there.
-            std::string_view target = req.target;
-            auto mark = target.find('?');
-            std::string_view query =
-                mark == std::string_view::npos ? std::string_view{} : target.substr(mark + 1);
-            Answer(res, service.Fetch(query, ClientAddress(req)));
-        });
-        s.Post("/entry/upload", [this](const httplib::Request& req, httplib::Response& res) {
-            Answer(res, service.Upload(req.get_header_value("Content-Type"), req.body,
-                                       ClientAddress(req)));
-        });
-        s.set_exception_handler(
-            [](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
-                std::string what = "unknown error";
-                try {
-                    if (ep) std::rethrow_exception(ep);
-                } catch (const std::exception& e) {
-                    what = e.what();
-                } catch (...) {
-                }
-                Log::Error("{} 500: {}", req.path, what);
-                Answer(res, Reply{500, "internal error\n"});
+    }
+
+    // On the event loop.
+    void BeginDrain() {
+        if (draining) return;
+        draining = true;
+        boost::system::error_code ec;
+        acceptor.close(ec);
+        acceptPause.cancel();
+        logTimer.cancel();
+        graceTimer.expires_after(std::chrono::seconds(options.drainSeconds));
+        graceTimer.async_wait([this](boost::system::error_code waited) {
+            if (waited) return;  // every connection ended in time
+            const std::size_t left = registry.Count();
+            if (left > 0) Log::Info("stopping: dropping {} connections still open", left);
+            registry.CloseAll();
+            // A worker may still be inside the store; the loop ends once it is done.
+            graceTimer.expires_after(std::chrono::seconds(1));
+            graceTimer.async_wait([this](boost::system::error_code late) {
+                if (!late) io.stop();
             });
-        s.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-            if (!res.body.empty()) return;
-            const char* text = res.status == 404   ? "no such route\n"
-                               : res.status == 413 ? "request too large\n"
-                                                   : "bad request\n";
-            res.set_content(text, "text/plain; charset=utf-8");
+        });
+        registry.DrainAll([this] {
+            asio::post(io, [this] { graceTimer.cancel(); });
         });
     }
 };
 
 HttpServer::HttpServer(LeaderboardService& service, HttpOptions options)
-    : _impl(std::make_unique<Impl>(service, std::move(options))) {
-    const HttpOptions& o = _impl->options;
-    if (!o.certFile.empty())
-        _impl->server = std::make_unique<httplib::SSLServer>(o.certFile.c_str(), o.keyFile.c_str());
-    else
-        _impl->server = std::make_unique<httplib::Server>();
-}
+    : _impl(std::make_unique<Impl>(service, std::move(options))) {}
 
 HttpServer::~HttpServer() = default;
 
@@ -105,64 +181,57 @@ bool HttpServer::Run(const std::function<void(const std::string& url)>& listenin
                      std::string* error) {
     Impl& impl = *_impl;
     const HttpOptions& o = impl.options;
-    const bool tls = !o.certFile.empty();
-    httplib::Server& s = *impl.server;
-    if (!s.is_valid()) {
-        if (error) *error = "cannot load the certificate " + o.certFile + " and key " + o.keyFile;
+    if (impl.tls && !impl.tls->Reload(error)) return false;
+    const auto address = ResolveHost(o.host, error);
+    if (!address) return false;
+    boost::system::error_code ec;
+    const tcp::endpoint endpoint(asio::ip::make_address(*address, ec),
+                                 static_cast<unsigned short>(o.port));
+    auto& acceptor = impl.acceptor;
+    if (!ec) acceptor.open(endpoint.protocol(), ec);
+    if (!ec) acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        if (error) *error = "cannot listen on " + o.host + ":" + std::to_string(o.port) + " (" +
+                            ec.message() + ")";
         return false;
     }
-    int threads = o.threads > 0
-                      ? o.threads
-                      : static_cast<int>(std::max(16u, 2 * std::thread::hardware_concurrency()));
-    s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-    s.set_read_timeout(o.requestTimeoutSeconds, 0);
-    s.set_write_timeout(o.requestTimeoutSeconds, 0);
-    s.set_keep_alive_timeout(o.requestTimeoutSeconds);
-    s.set_keep_alive_max_count(1000);
-    s.set_payload_max_length(o.maxBodyBytes);
-    s.set_tcp_nodelay(true);
-    if (o.host.find(':') != std::string::npos) s.set_address_family(AF_INET6);
-    impl.Route(s);
+    if (impl.stopRequested) return true;
+    const auto bound = acceptor.local_endpoint(ec);
+    const std::string host =
+        bound.address().is_v6() ? "[" + bound.address().to_string() + "]" : bound.address().to_string();
+    listening(std::string(impl.tls ? "https://" : "http://") + host + ":" +
+              std::to_string(bound.port()));
 
-    impl.running = true;
-    struct Done {
-        std::atomic<bool>& flag;
-        ~Done() { flag = false; }
-    } done{impl.running};
-    int port = o.port;
-    if (port == 0) {
-        port = s.bind_to_any_port(o.host);
-        if (port < 0) port = 0;
-    } else if (!s.bind_to_port(o.host, port)) {
-        port = 0;
-    }
-    if (port == 0) {
-        if (error) *error = "cannot listen on " + o.host + ":" + std::to_string(o.port);
-        return false;
-    }
-    if (impl.stopRequested) return true;
-    std::string host = o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host;
-    listening(std::string(tls ? "https://" : "http://") + host + ":" + std::to_string(port));
-    if (impl.stopRequested) return true;
-    bool ok = s.listen_after_bind();
-    if (!ok && !impl.stopRequested) {
-        if (error) *error = "the listening socket failed";
-        return false;
-    }
+    impl.Accept();
+    impl.FlushLogLater();
+    if (impl.stopRequested) asio::post(impl.io, [&impl] { impl.BeginDrain(); });
+    std::vector<std::thread> workers;
+    for (int i = 1; i < impl.threads; ++i) workers.emplace_back([&impl] { impl.io.run(); });
+    impl.io.run();
+    for (auto& w : workers) w.join();
+    RefusalLog::Shared().Flush(true);
     return true;
 }
 
 void HttpServer::Stop() {
     Impl& impl = *_impl;
     impl.stopRequested = true;
-    // Run() may be between binding and listening: wait until the loop runs, then end it.
-    while (impl.running) {
-        if (impl.server->is_running()) {
-            impl.server->stop();
-            return;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    asio::post(impl.io, [&impl] { impl.BeginDrain(); });
+}
+
+void HttpServer::ReloadCertificate() {
+    Impl& impl = *_impl;
+    if (!impl.tls) {
+        Log::Info("no certificate to reload: serving plain HTTP");
+        return;
     }
+    std::string error;
+    if (impl.tls->Reload(&error))
+        Log::Info("certificate {} reloaded for new connections", impl.options.certFile);
+    else
+        Log::Error("{}; keeping the certificate loaded before", error);
 }
 
 }  // namespace mz::server

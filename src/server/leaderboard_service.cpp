@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "server/form.h"
 #include "server/identity.h"
+#include "server/refusal_log.h"
 #include "server/text_checks.h"
 
 namespace mz::server {
@@ -15,10 +16,12 @@ namespace {
 
 Reply Refuse(int status, std::string_view route, std::string_view reason,
              std::string_view identity = {}) {
+    const std::string kind = fmt::format("requests refused with {}", status);
     if (identity.empty())
-        Log::Info("{} {}: {}", route, status, reason);
+        RefusalLog::Shared().Note(kind, fmt::format("{} {}: {}", route, status, reason));
     else
-        Log::Info("{} {} (player {}): {}", route, status, IdentityTag(identity), reason);
+        RefusalLog::Shared().Note(kind, fmt::format("{} {} (player {}): {}", route, status,
+                                                    IdentityTag(identity), reason));
     return Reply{status, std::string(reason) + "\n"};
 }
 

@@ -1,7 +1,6 @@
 // mzleaderboard's command line, HTTPS and its connection limits, run as the real process.
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 
 #include "server/server_process.h"
 #include "support/test_certs.h"
+#include "support/test_http_client.h"
 
 namespace mz::server::testing {
 namespace {
@@ -65,16 +65,15 @@ TEST(LeaderboardCommandLine, ServesHttpsWithTheGivenCertificate) {
     ASSERT_TRUE(server.Ready());
     EXPECT_EQ(server.Url(), "https://127.0.0.1:" + std::to_string(server.Port()));
 
-    httplib::SSLClient verified("127.0.0.1", server.Port());
-    verified.set_ca_cert_path(certs.caCert.c_str());
-    verified.enable_server_certificate_verification(true);
+    mztest::TestHttpClient verified(server.Port());
+    verified.UseTls(certs.caCert);
     auto res = verified.Get("/authorize");
-    ASSERT_TRUE(res) << httplib::to_string(res.error());
+    ASSERT_TRUE(res) << verified.Error();
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body.size(), 32u);
 
-    httplib::Client plain("127.0.0.1", server.Port());
-    plain.set_read_timeout(5, 0);
+    mztest::TestHttpClient plain(server.Port());
+    plain.SetTimeout(std::chrono::seconds(5));
     EXPECT_FALSE(plain.Get("/authorize")) << "plain HTTP answered on the TLS port";
 }
 
@@ -118,20 +117,21 @@ TEST(LeaderboardCommandLine, AddressLimitsCountForwardedClientsOnlyFromTrustedPr
         if (trusted) args.insert(args.end(), {"--trusted-proxy", "127.0.0.1"});
         ServerProcess server(args);
         ASSERT_TRUE(server.Ready());
-        httplib::Client client("127.0.0.1", server.Port());
+        mztest::TestHttpClient client(server.Port());
         int refused = 0;
         for (int i = 0; i < 30; ++i) {
-            httplib::Headers from{{"X-Forwarded-For", "203.0.113.9, 198.51.100." + std::to_string(i)}};
+            const mztest::TestHttpClient::Headers from{
+                {"X-Forwarded-For", "203.0.113.9, 198.51.100." + std::to_string(i)}};
             auto guid = client.Get("/authorize", from);
             ASSERT_TRUE(guid);
             if (guid->status == 429) {
                 ++refused;
                 continue;
             }
-            auto res = client.Post("/entry/upload", from,
+            auto res = client.Post("/entry/upload",
                                    "publicKey=" + key + "&username=P" + std::to_string(i) +
                                        "&score=1&extra=&userGuid=" + guid->body,
-                                   "application/x-www-form-urlencoded");
+                                   "application/x-www-form-urlencoded", from);
             ASSERT_TRUE(res);
             if (res->status == 429) ++refused;
         }

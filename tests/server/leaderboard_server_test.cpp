@@ -3,7 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "platform/json/json.h"
 #include "server/server_process.h"
+#include "support/test_http_client.h"
 
 namespace mz::server::testing {
 namespace {
@@ -62,8 +62,7 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         _server = std::make_unique<ServerProcess>(args);
         ASSERT_TRUE(_server->Ready()) << "the server did not start";
-        _client = std::make_unique<httplib::Client>("127.0.0.1", _server->Port());
-        _client->set_read_timeout(20, 0);
+        _client = std::make_unique<mztest::TestHttpClient>(_server->Port());
     }
 
     std::string CreateBoard(const std::string& name = "Main") {
@@ -85,7 +84,7 @@ protected:
 
     int PostForm(const std::string& body,
                  const std::string& type = "application/x-www-form-urlencoded") {
-        auto res = _client->Post("/entry/upload", body, type.c_str());
+        auto res = _client->Post("/entry/upload", body, type);
         return res ? res->status : -1;
     }
 
@@ -124,7 +123,7 @@ protected:
     TempDir _dir;
     std::vector<std::string> _store;
     std::unique_ptr<ServerProcess> _server;
-    std::unique_ptr<httplib::Client> _client;
+    std::unique_ptr<mztest::TestHttpClient> _client;
 };
 
 MATCHER_P2(IsEntry, name, score, "") { return arg.name == name && arg.score == score; }
@@ -142,7 +141,7 @@ TEST_P(LeaderboardServerTest, RoutesAnswerTheGamesFields) {
                             "&isInAscendingOrder=False");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
-    EXPECT_EQ(res->get_header_value("Content-Type"), "application/json");
+    EXPECT_EQ(res->Header("Content-Type"), "application/json");
     auto entries = engine::ParseJson(res->body);
     ASSERT_TRUE(entries);
     ASSERT_EQ(entries->size(), 1u);
@@ -331,7 +330,7 @@ TEST_P(LeaderboardServerTest, TwoServersShareOneBoard) {
     args.insert(args.end(), {"--rate", "0"});
     ServerProcess second(args);
     ASSERT_TRUE(second.Ready());
-    httplib::Client other("127.0.0.1", second.Port());
+    mztest::TestHttpClient other(second.Port());
     std::string mia = Authorize();
     auto leo = other.Get("/authorize");
     ASSERT_TRUE(leo && leo->status == 200);
@@ -382,8 +381,8 @@ void LeaderboardServerTest::KillDuringUploads(const std::vector<std::string>& se
         const int port = _server->Port();
         for (int c = 0; c < kClients; ++c) {
             clients.emplace_back([&, c, start = score] {
-                httplib::Client client("127.0.0.1", port);
-                client.set_keep_alive(true);
+                mztest::TestHttpClient client(port);
+                client.SetKeepAlive(true);
                 for (int n = start; !down; ++n) {
                     int p = c * kPlayersEach + n % kPlayersEach;
                     attempted[p] = n;

@@ -18,9 +18,7 @@
 #include <thread>
 #include <vector>
 
-namespace httplib {
-class Server;
-}
+typedef struct ssl_ctx_st SSL_CTX;
 
 namespace mztest {
 
@@ -58,11 +56,16 @@ class TestWebServer {
 
   private:
     void Start();
+    void Serve(int fd);
 
-    std::unique_ptr<httplib::Server> _server;
+    SSL_CTX* _tls = nullptr;
     std::string _scheme;
+    int _listen = -1;
+    int _wake[2] = {-1, -1};
     int _port = 0;
     std::thread _thread;
+    std::vector<std::thread> _connections;
+    std::vector<int> _open;  // connection descriptors, shut down at the stop
     mutable std::mutex _mutex;
     std::condition_variable _stopping;
     bool _stopped = false;

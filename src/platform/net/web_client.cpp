@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/core/log.h"
+#include "platform/net/loopback_address.h"
 
 namespace engine {
 
@@ -28,27 +29,6 @@ std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-bool IsLoopbackHost(std::string_view host) {
-    const std::string h = Lower(host);
-    if (h == "localhost" || h == "::1" || h == "[::1]") return true;
-    // 127.0.0.0/8 in dotted form: four decimal parts, the first 127.
-    if (!h.starts_with("127.")) return false;
-    int parts = 0;
-    std::size_t pos = 0;
-    while (pos <= h.size()) {
-        const auto dot = h.find('.', pos);
-        const auto part = h.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
-        if (part.empty() || part.size() > 3 ||
-            !std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; }) ||
-            std::stoi(part) > 255)
-            return false;
-        ++parts;
-        if (dot == std::string::npos) break;
-        pos = dot + 1;
-    }
-    return parts == 4;
 }
 
 struct UrlParts {
@@ -191,7 +171,7 @@ std::size_t WebClient::InFlight() const { return _running.size(); }
 
 bool WebClient::IsLoopbackUrl(std::string_view url) {
     const auto parts = ParseUrl(url);
-    return parts && IsLoopbackHost(parts->host);
+    return parts && IsLoopbackHostName(parts->host);
 }
 
 std::string WebClient::RefusalOf(std::string_view url) {
@@ -199,7 +179,7 @@ std::string WebClient::RefusalOf(std::string_view url) {
     if (!parts) return "Not a web address: \"" + std::string(url) + "\"";
     if (parts->scheme == "https") return {};
     if (parts->scheme == "http") {
-        if (IsLoopbackHost(parts->host)) return {};
+        if (IsLoopbackHostName(parts->host)) return {};
         return "Plain HTTP is only allowed to this machine: \"" + std::string(url) + "\"";
     }
     return "Only http and https addresses are allowed: \"" + std::string(url) + "\"";

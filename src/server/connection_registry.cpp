@@ -1,0 +1,74 @@
+#include "server/connection_registry.h"
+
+#include <vector>
+
+namespace mz::server {
+
+ConnectionRegistry::ConnectionRegistry(int maxPerAddress) : _maxPerAddress(maxPerAddress) {}
+
+ConnectionRegistry::Slot::~Slot() { _registry.Release(_key, _id); }
+
+void ConnectionRegistry::Slot::Attach(std::weak_ptr<Connection> connection) {
+    std::lock_guard lock(_registry._mutex);
+    _registry._open[_id] = std::move(connection);
+}
+
+std::unique_ptr<ConnectionRegistry::Slot> ConnectionRegistry::Admit(const std::string& key,
+                                                                    bool exempt) {
+    std::lock_guard lock(_mutex);
+    int& count = _perAddress[key];
+    if (!exempt && _maxPerAddress > 0 && count >= _maxPerAddress) {
+        if (count == 0) _perAddress.erase(key);
+        return nullptr;
+    }
+    ++count;
+    const std::uint64_t id = _nextId++;
+    _open.emplace(id, std::weak_ptr<Connection>{});
+    return std::unique_ptr<Slot>(new Slot(*this, key, id));
+}
+
+void ConnectionRegistry::Release(const std::string& key, std::uint64_t id) {
+    std::function<void()> onEmpty;
+    {
+        std::lock_guard lock(_mutex);
+        if (auto it = _perAddress.find(key); it != _perAddress.end() && --it->second <= 0)
+            _perAddress.erase(it);
+        _open.erase(id);
+        if (_open.empty() && _onEmpty) onEmpty = std::move(_onEmpty);
+        if (onEmpty) _onEmpty = nullptr;
+    }
+    if (onEmpty) onEmpty();
+}
+
+void ConnectionRegistry::DrainAll(std::function<void()> onEmpty) {
+    std::vector<std::shared_ptr<Connection>> live;
+    bool emptyNow = false;
+    {
+        std::lock_guard lock(_mutex);
+        emptyNow = _open.empty();
+        if (!emptyNow) _onEmpty = std::move(onEmpty);
+        for (auto& [id, weak] : _open)
+            if (auto c = weak.lock()) live.push_back(std::move(c));
+    }
+    // Outside the lock: the last reference may go here, and its slot takes the lock.
+    for (auto& c : live) c->Drain();
+    live.clear();
+    if (emptyNow && onEmpty) onEmpty();
+}
+
+void ConnectionRegistry::CloseAll() {
+    std::vector<std::shared_ptr<Connection>> live;
+    {
+        std::lock_guard lock(_mutex);
+        for (auto& [id, weak] : _open)
+            if (auto c = weak.lock()) live.push_back(std::move(c));
+    }
+    for (auto& c : live) c->Close();
+}
+
+std::size_t ConnectionRegistry::Count() const {
+    std::lock_guard lock(_mutex);
+    return _open.size();
+}
+
+}  // namespace mz::server
