@@ -22,6 +22,8 @@ TEST(LeaderboardCommandLine, BadArgumentsExitWithTwo) {
         {},
         {"serve", "--host", "0.0.0.0", "--db", db},  // plain HTTP off loopback
         {"serve", "--host", "192.0.2.1", "--db", db},
+        {"serve", "--host", "::ffff:192.0.2.1", "--db", db},  // not loopback once resolved
+        {"serve", "--host", "no-such-host.invalid", "--db", db},
         {"serve", "--cert", cert, "--db", db},  // a certificate without its key
         {"serve", "--db", db, "--postgres", "host=/nowhere"},
         {"serve", "--port", "70000", "--db", db},

@@ -123,6 +123,10 @@ ServerProcess::~ServerProcess() {
     if (_pid > 0) Stop();
 }
 
+void ServerProcess::Signal(int signal) const {
+    if (_pid > 0) kill(_pid, signal);
+}
+
 int ServerProcess::Stop() {
     if (_pid <= 0) return -1;
     kill(_pid, SIGTERM);

@@ -56,6 +56,9 @@ public:
     int Port() const { return _port; }
     const std::string& Url() const { return _url; }
 
+    pid_t Pid() const { return _pid; }
+    // Sends a signal without waiting (SIGHUP: reload the certificate).
+    void Signal(int signal) const;
     // SIGTERM and wait; the exit status.
     int Stop();
     // SIGKILL and wait, at once.

@@ -80,10 +80,17 @@ bool TestSocket::Connect(const std::string& host, int port, const std::string& f
     return true;
 }
 
-bool TestSocket::StartTlsClient(const std::string& caFile, const std::string& host) {
+bool TestSocket::StartTlsClient(const std::string& caFile, const std::string& host,
+                                const std::string& tls12Suites) {
     IgnoreBrokenPipes();
     _clientContext = SSL_CTX_new(TLS_client_method());
     if (!_clientContext) return false;
+    if (!tls12Suites.empty()) {
+        SSL_CTX_set_max_proto_version(_clientContext, TLS1_2_VERSION);
+        // Old suites sit at a lower security level than the default allows.
+        SSL_CTX_set_security_level(_clientContext, 0);
+        if (SSL_CTX_set_cipher_list(_clientContext, tls12Suites.c_str()) != 1) return false;
+    }
     if (!caFile.empty()) {
         if (SSL_CTX_load_verify_locations(_clientContext, caFile.c_str(), nullptr) != 1)
             return false;

@@ -24,8 +24,10 @@ public:
     // false on failure.
     bool Connect(const std::string& host, int port, const std::string& from = {});
     // Client TLS over the connected socket, verifying the server against `caFile` for `host`
-    // (no verification with an empty caFile). False when the handshake fails.
-    bool StartTlsClient(const std::string& caFile, const std::string& host);
+    // (no verification with an empty caFile). With `tls12Suites`, only TLS 1.2 with those
+    // suites is offered. False when the handshake fails.
+    bool StartTlsClient(const std::string& caFile, const std::string& host,
+                        const std::string& tls12Suites = {});
     // Server TLS over an accepted socket with the given context.
     bool StartTlsServer(SSL_CTX* context);
 
