@@ -1,27 +1,38 @@
 #!/usr/bin/env bash
 # Load-generator runs against the real mzleaderboard on loopback (wrk, keep-alive connections):
 # uploads per second on one server thread (SQLite: as served by default, and synced to the disk
-# on every commit, where eight threads let concurrent uploads share a sync), and the latency of a top-100 fetch from a board of MZ_BENCH_ENTRIES entries
-# (default 1,000,000), on SQLite and on a throw-away PostgreSQL cluster. Each figure is the
-# median of MZ_BENCH_RUNS runs (default 5) of MZ_BENCH_SECONDS seconds (default 3).
-# Usage: scripts/bench_server.sh   (after a release build)
+# on every commit, where eight threads let concurrent uploads share a sync), and the latency of a
+# top-100 fetch from a board of MZ_BENCH_ENTRIES entries (default 1,000,000), on SQLite and on a
+# throw-away PostgreSQL cluster. Each figure is the median of MZ_BENCH_RUNS runs (default 5) of
+# MZ_BENCH_SECONDS seconds (default 3).
+#
+# Beside the SQLite figures, in the same run and interleaved with them, the bare twins from
+# bench/server_twins.cpp: a bare Beast server answering a fixed 200 over keep-alive, the bare
+# upsert loop on the same store file, the bare top-100 query, and the bare server sending the
+# fetch's own bytes. The goals printed: uploads/s >= 0.8 x min(bare upsert, bare server), and the
+# fetch's latency <= 1.3 x (bare query + bare server sending the same bytes).
+# Usage: scripts/bench_server.sh   (after a release build; MZ_BENCH_EXE=path measures another
+# build of mzleaderboard against the same twins)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-exe=build/release/apps/mzleaderboard/mzleaderboard
+exe=${MZ_BENCH_EXE:-build/release/apps/mzleaderboard/mzleaderboard}
+twins=build/release/bench/bench_server_twins
 entries=${MZ_BENCH_ENTRIES:-1000000}
 runs=${MZ_BENCH_RUNS:-5}
 seconds=${MZ_BENCH_SECONDS:-3}
-[[ -x $exe ]] || { echo "build first: cmake --build --preset release" >&2; exit 1; }
+[[ -x $exe && -x $twins ]] || { echo "build first: cmake --build --preset release" >&2; exit 1; }
 command -v wrk >/dev/null || { echo "wrk is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/mzbench.XXXXXX)
 chmod 755 "$work"  # the PostgreSQL cluster below runs as its own user
 server_pid=""
+twin_pid=""
 pg_bin=""
 pg_user=()
 cleanup() {
   [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
+  [[ -n $twin_pid ]] && kill "$twin_pid" 2>/dev/null && wait "$twin_pid" 2>/dev/null || true
   if [[ -n $pg_bin && -d $work/pg/data ]]; then
     "${pg_user[@]}" "$pg_bin/pg_ctl" -D "$work/pg/data" -m fast -w stop >/dev/null 2>&1 || true
   fi
@@ -40,6 +51,18 @@ start_server() {  # args: store options and serve options
   url=$(sed -n 's/^listening on //p' "$work/ready")
 }
 stop_server() { kill "$server_pid"; wait "$server_pid" || true; server_pid=""; }
+
+start_twin() {  # args: body file (optional); sets twin_url
+  "$twins" serve "$@" >"$work/twin_ready" 2>>"$work/server.log" &
+  twin_pid=$!
+  for _ in $(seq 200); do
+    grep -q '^listening on ' "$work/twin_ready" 2>/dev/null && break
+    kill -0 "$twin_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
+    sleep 0.05
+  done
+  twin_url=$(sed -n 's/^listening on //p' "$work/twin_ready")
+}
+stop_twin() { kill "$twin_pid"; wait "$twin_pid" || true; twin_pid=""; }
 
 median() { sort -g | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 
@@ -122,10 +145,58 @@ bigkey=$("$exe" board create Big "${db[@]}")
     "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < $entries) SELECT x FROM n)"
   echo "COMMIT;"
 } | sqlite3 "$work/leaderboard.db"
-bench_uploads "upload, 1 thread, 1 connection" 1 1 "${db[@]}"
+
+# Uploads on one server thread, one connection, each run beside the bare server and the bare
+# upsert loop.
+start_server "${db[@]}" --threads 1
+export MZ_KEY=$key MZ_GUIDS=$work/guids
+: >"$work/guids"
+for _ in $(seq 100); do curl -sf "$url/authorize" >>"$work/guids"; echo >>"$work/guids"; done
+start_twin
+up=() bare_server=() bare_upsert=()
+for _ in $(seq "$runs"); do
+  up+=("$(wrk_rate -t1 -c1 -d"${seconds}s" -s "$work/upload.lua" "$url")")
+  bare_server+=("$(wrk_rate -t1 -c1 -d"${seconds}s" -s "$work/upload.lua" "$twin_url")")
+  bare_upsert+=("$("$twins" upsert "$work/leaderboard.db" "$key" "$seconds")")
+done
+stop_twin
+stop_server
+up_m=$(printf '%s\n' "${up[@]}" | median)
+bs_m=$(printf '%s\n' "${bare_server[@]}" | median)
+bu_m=$(printf '%s\n' "${bare_upsert[@]}" | median)
+printf '%-44s %10.0f uploads/s\n' "upload, 1 thread, 1 connection" "$up_m"
+printf '%-44s %10.0f uploads/s\n' "  twin: bare Beast server, fixed 200" "$bs_m"
+printf '%-44s %10.0f uploads/s\n' "  twin: bare SQLite upsert loop" "$bu_m"
+awk -v u="$up_m" -v s="$bs_m" -v q="$bu_m" 'BEGIN {
+  m = s < q ? s : q; r = u / m
+  printf "  goal: uploads >= 0.8 x min(twins): %.2f x %s\n", r, (r >= 0.8 ? "(met)" : "(NOT met)") }'
+
 bench_uploads "upload, sync full, 1 thread, 1 connection" 1 1 "${db[@]}" --sync full
 bench_uploads "upload, sync full, 8 threads, 8 connections" 8 8 "${db[@]}" --sync full
-bench_fetch "top-100 fetch" "${db[@]}"
+
+# The top-100 fetch beside the bare query and the bare server sending the fetch's own bytes.
+start_server "${db[@]}" --threads 1
+guid=$(curl -sf "$url/authorize")
+fetch_path="/get?publicKey=$bigkey&userGuid=$guid&isInAscendingOrder=false"
+curl -sf "$url$fetch_path" >"$work/top100.json"
+start_twin "$work/top100.json"
+lat=() bare_query=() bare_send=()
+for _ in $(seq "$runs"); do
+  lat+=("$(wrk_p50_us -t1 -c1 -d"${seconds}s" "$url$fetch_path")")
+  bare_send+=("$(wrk_p50_us -t1 -c1 -d"${seconds}s" "$twin_url$fetch_path")")
+  bare_query+=("$("$twins" top100 "$work/leaderboard.db" "$bigkey" "$seconds")")
+done
+stop_twin
+stop_server
+f_m=$(printf '%s\n' "${lat[@]}" | median)
+bq_m=$(printf '%s\n' "${bare_query[@]}" | median)
+bsend_m=$(printf '%s\n' "${bare_send[@]}" | median)
+printf '%-44s %10.0f us\n' "top-100 fetch ($(wc -c <"$work/top100.json") bytes)" "$f_m"
+printf '%-44s %10.1f us\n' "  twin: bare top-100 query" "$bq_m"
+printf '%-44s %10.0f us\n' "  twin: bare Beast server, same bytes" "$bsend_m"
+awk -v f="$f_m" -v q="$bq_m" -v s="$bsend_m" 'BEGIN {
+  r = f / (q + s)
+  printf "  goal: fetch <= 1.3 x (query + server): %.2f x %s\n", r, (r <= 1.3 ? "(met)" : "(NOT met)") }'
 
 echo "== PostgreSQL (board of $entries entries for the fetch)"
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin | tail -1)

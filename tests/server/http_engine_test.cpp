@@ -235,5 +235,16 @@ TEST(HttpEngineTls, ForwardSecretAeadSuitesOnlyAndAReloadKeepsConnections) {
     EXPECT_EQ(server.Stop(), 0);
 }
 
+TEST(HttpEngineTls, AnExpiredCertificateIsReportedAtStart) {
+    const auto& certs = mztest::TestCerts::Shared();
+    TempDir dir;
+    const std::string db = (dir.Path() / "b.db").string();
+    ASSERT_EQ(RunLeaderboard({"board", "create", "Main", "--db", db}).exitCode, 0);
+    CommandResult r = RunLeaderboardFor(2, {"serve", "--port", "0", "--db", db, "--cert",
+                                            certs.expiredCert, "--key", certs.expiredKey});
+    EXPECT_NE(r.out.find("listening on https://"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.err.find("expired on Jan  2 00:00:00 2020 GMT"), std::string::npos) << r.err;
+}
+
 }  // namespace
 }  // namespace mz::server::testing

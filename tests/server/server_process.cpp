@@ -101,6 +101,12 @@ CommandResult RunLeaderboard(const std::vector<std::string>& args) {
     return Run(argv);
 }
 
+CommandResult RunLeaderboardFor(int seconds, const std::vector<std::string>& args) {
+    std::vector<std::string> argv{"timeout", "-s", "TERM", std::to_string(seconds), MZ_SERVER_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return Run(argv);
+}
+
 ServerProcess::ServerProcess(std::vector<std::string> args) {
     std::vector<std::string> argv{MZ_SERVER_EXE, "serve", "--port", "0"};
     argv.insert(argv.end(), args.begin(), args.end());

@@ -43,6 +43,8 @@ struct CommandResult {
 
 // Runs `mzleaderboard args...` to its end.
 CommandResult RunLeaderboard(const std::vector<std::string>& args);
+// Runs `mzleaderboard args...` and stops it with SIGTERM after `seconds` (a server's start lines).
+CommandResult RunLeaderboardFor(int seconds, const std::vector<std::string>& args);
 
 // `mzleaderboard serve --port 0 args...`, up once it has printed its ready line.
 class ServerProcess {

@@ -38,6 +38,24 @@ void MakeCert(const std::string& dir, const std::string& name, const std::string
         " -CAcreateserial -days 2 -extfile " + ext + " -out " + crt);
 }
 
+// A self-signed certificate whose validity ended long ago (the request command cannot date one in
+// the past; the CA command can).
+void MakeExpiredCert(const std::string& dir) {
+    const std::string db = dir + "/expired-ca";
+    std::filesystem::create_directories(db);
+    std::ofstream(db + "/index.txt");
+    std::ofstream(db + "/serial") << "01\n";
+    std::ofstream(db + "/ca.cnf") << "[ca]\ndefault_ca = c\n[c]\ndatabase = " << db
+                                  << "/index.txt\nserial = " << db << "/serial\nnew_certs_dir = "
+                                  << db << "\ndefault_md = sha256\npolicy = p\n[p]\n"
+                                  << "commonName = supplied\n";
+    Run("openssl req -new -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout " + dir +
+        "/expired.key -out " + db + "/expired.csr");
+    Run("openssl ca -batch -config " + db + "/ca.cnf -selfsign -keyfile " + dir +
+        "/expired.key -in " + db + "/expired.csr -startdate 20200101000000Z -enddate " +
+        "20200102000000Z -out " + dir + "/expired.crt");
+}
+
 TestCerts Make() {
     TestCerts c;
     char pattern[] = "/tmp/mz-certs-XXXXXX";
@@ -51,6 +69,9 @@ TestCerts Make() {
     MakeCert(c.dir, "server", "127.0.0.1", "IP:127.0.0.1,IP:::1,DNS:localhost", c.caCert, caKey);
     MakeCert(c.dir, "untrusted", "127.0.0.1", "IP:127.0.0.1,DNS:localhost", "", "");
     MakeCert(c.dir, "other", "game.example", "DNS:game.example", c.caCert, caKey);
+    MakeExpiredCert(c.dir);
+    c.expiredCert = c.dir + "/expired.crt";
+    c.expiredKey = c.dir + "/expired.key";
     c.serverCert = c.dir + "/server.crt";
     c.serverKey = c.dir + "/server.key";
     c.untrustedCert = c.dir + "/untrusted.crt";

@@ -16,6 +16,7 @@ struct TestCerts {
     std::string serverCert, serverKey;        // signed by the CA, for 127.0.0.1, ::1, localhost
     std::string untrustedCert, untrustedKey;  // self-signed, for 127.0.0.1
     std::string otherHostCert, otherHostKey;  // signed by the CA, for game.example only
+    std::string expiredCert, expiredKey;      // self-signed, for 127.0.0.1, valid only in 2020
 
     // Made on first use; a failure to run openssl fails the calling test with its output.
     static const TestCerts& Shared();
