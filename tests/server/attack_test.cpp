@@ -210,7 +210,10 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     const double p99 = fetchMs[fetchMs.size() * 99 / 100];
     std::printf("%s: fetch median %.2f ms, p99 %.2f ms; server RSS %.0f MB -> peak %.0f MB\n",
                 Name(GetParam()).c_str(), fetchMs[fetchMs.size() / 2], p99, startMb, peakMb);
+#ifndef __SANITIZE_ADDRESS__
+    // (Under the address sanitizer the server's memory is mostly its shadow and quarantine.)
     EXPECT_LT(peakMb, 128) << "resident memory under attack";
+#endif
 
     // SIGTERM with the attack still on: the drain is bounded.
     const auto t0 = Clock::now();

@@ -23,7 +23,6 @@ TEST(LeaderboardCommandLine, BadArgumentsExitWithTwo) {
         {"serve", "--host", "0.0.0.0", "--db", db},  // plain HTTP off loopback
         {"serve", "--host", "192.0.2.1", "--db", db},
         {"serve", "--host", "::ffff:192.0.2.1", "--db", db},  // not loopback once resolved
-        {"serve", "--host", "no-such-host.invalid", "--db", db},
         {"serve", "--cert", cert, "--db", db},  // a certificate without its key
         {"serve", "--db", db, "--postgres", "host=/nowhere"},
         {"serve", "--port", "70000", "--db", db},
@@ -77,6 +76,18 @@ TEST(LeaderboardCommandLine, ServesHttpsWithTheGivenCertificate) {
     mztest::TestHttpClient plain(server.Port());
     plain.SetTimeout(std::chrono::seconds(5));
     EXPECT_FALSE(plain.Get("/authorize")) << "plain HTTP answered on the TLS port";
+}
+
+// The loopback rule holds for the address a name resolves to.
+TEST(LeaderboardCommandLine, PlainHttpOnANameThatResolvesToLoopback) {
+    TempDir dir;
+    const std::string db = (dir.Path() / "b.db").string();
+    ASSERT_EQ(RunLeaderboard({"board", "create", "Main", "--db", db}).exitCode, 0);
+    ServerProcess server({"--db", db, "--host", "localhost"});
+    ASSERT_TRUE(server.Ready());
+    const std::string port = ":" + std::to_string(server.Port());
+    EXPECT_TRUE(server.Url() == "http://127.0.0.1" + port || server.Url() == "http://[::1]" + port)
+        << server.Url();
 }
 
 TEST(LeaderboardCommandLine, SlowClientsAreCutOff) {
