@@ -20,7 +20,7 @@ namespace {
 // its head (a metre wide).
 void AddFighter(std::vector<glm::vec3>& points, const MzMergerFighter& f) {
     const glm::vec3 feet = f.GetTransform().Position();
-    const float bar = 1.9f * LevelScale(f.level) + 0.9f;
+    const float bar = 1.9f * LevelScale(f.level) + 1.1f;
     points.push_back(feet);
     points.push_back(feet + glm::vec3(-0.55f, bar, 0));
     points.push_back(feet + glm::vec3(0.55f, bar, 0));

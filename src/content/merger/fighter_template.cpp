@@ -28,6 +28,10 @@ namespace {
 constexpr float kBaseHealth = 450.0f;
 constexpr float kDamagePerSecond = 20.0f;
 
+// How high over the head the badge and the health bar float (metres).
+constexpr float kBadgeOver = 0.45f;
+constexpr float kBarOver = 1.0f;
+
 // A bar 1 m wide over the head on a world-space canvas (100 canvas units a metre), turned to the
 // camera: a dark back, the team's colour for the health left.
 engine::GameObject& BuildHealthBar(engine::GameObject& root, float at, Side side,
@@ -88,10 +92,14 @@ engine::Template FighterTemplate(SportKit sport, int level, Side side) {
         auto& chest = go.CreateChild("Chest");
         chest.GetTransform().SetLocalPosition({0, body.height * 0.62f, 0});
         go.AddComponent<MzHittablePoint>().hittablePoint = &chest.GetTransform();
-        engine::GameObject& bar = BuildHealthBar(go, body.height + 0.8f, side, health);
-        // The numbers of the blows start over the bar.
+        // Seen from above, what floats over the head closes up on the screen: on the pitch the
+        // badge (a little smaller than a unit's) and the bar stand apart enough to stay clear of
+        // the head and of each other, and the numbers of the blows start over the bar.
+        body.badge->GetTransform().SetLocalPosition({0, body.height + kBadgeOver, 0});
+        body.badge->GetTransform().SetLocalScale(glm::vec3(0.8f));
+        engine::GameObject& bar = BuildHealthBar(go, body.height + kBarOver, side, health);
         auto& over = go.CreateChild("Hit Point");
-        over.GetTransform().SetLocalPosition({0, body.height + 1.05f, 0});
+        over.GetTransform().SetLocalPosition({0, body.height + kBarOver + 0.25f, 0});
 
         // The sport's rhythm, its blows landing when the figure's strike does.
         auto& fighter = go.AddComponent<MzMergerFighter>();

@@ -129,6 +129,15 @@ TEST_F(MergerScreensTest, BoardDragFightAndAWonLevel) {
     Capture("merge_fight");
     EXPECT_EQ(Standing(FightSide::Player), 4);
     EXPECT_EQ(MzMergerFighter::All().size(), 6u);
+    // The teams in their kits: blue shirts on the player's fighters, red on the rivals'.
+    for (const MzMergerFighter* f : MzMergerFighter::All()) {
+        if (!f->IsAlive()) continue;
+        const glm::vec2 chest = ScreenOf(f->AimPoint());
+        const bool mine = f->side == FightSide::Player;
+        EXPECT_GT(CountAround(chest, 6, mine ? mztest::Bluish : mztest::Reddish), 3)
+            << (mine ? "a player's" : "a rival's") << " fighter at " << chest.x << ", " << chest.y;
+        EXPECT_EQ(CountAround(chest, 6, mine ? mztest::Reddish : mztest::Bluish), 0);
+    }
 
     ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::End; }, 6000));
     harness.Frames(200);
