@@ -181,16 +181,22 @@ TEST_F(HttpEngineTest, IdleAndCrowdingConnectionsAreClosed) {
     auto other = AnswersIn(Converse(_server->Port(), Get(FetchTarget(), "Connection: close\r\n")));
     ASSERT_EQ(other.size(), 1u);
     EXPECT_EQ(other[0].status, 200);
-    // Once one of them goes, the address may connect again.
+    // Once one of them goes, the address may connect again (as soon as the server has seen it
+    // go).
     crowd[0].Close();
-    std::this_thread::sleep_for(200ms);
-    mztest::TestSocket again;
-    ASSERT_TRUE(again.Connect("127.0.0.1", _server->Port(), "127.0.0.2"));
-    ASSERT_TRUE(again.SendAll(Get(FetchTarget(), "Connection: close\r\n")));
-    std::string answer;
-    while (again.Receive(&answer) > 0) {
+    std::size_t answered = 0;
+    for (int attempt = 0; attempt < 50 && answered == 0; ++attempt) {
+        std::this_thread::sleep_for(100ms);
+        mztest::TestSocket again;
+        ASSERT_TRUE(again.Connect("127.0.0.1", _server->Port(), "127.0.0.2"));
+        again.SetTimeout(2s);
+        if (!again.SendAll(Get(FetchTarget(), "Connection: close\r\n"))) continue;
+        std::string answer;
+        while (again.Receive(&answer) > 0) {
+        }
+        answered = AnswersIn(answer).size();
     }
-    EXPECT_EQ(AnswersIn(answer).size(), 1u);
+    EXPECT_EQ(answered, 1u);
 }
 
 TEST(HttpEngineTls, ForwardSecretAeadSuitesOnlyAndAReloadKeepsConnections) {
