@@ -316,7 +316,12 @@ struct NavigationWorld::Impl {
             const float left = std::max(0.0f, a._remainingDistance - std::max(a.stoppingDistance, 0.0f));
             maxSpeed = std::min(maxSpeed, std::sqrt(2 * std::max(a.acceleration, 0.0f) * left) + 0.05f);
         }
-        const dtCrowdAgentParams p = ParamsOf(s, maxSpeed);
+        dtCrowdAgentParams p = ParamsOf(s, maxSpeed);
+        // One that stands (held, or with nowhere to go) has no way to pick nor anyone to keep
+        // away from: the crowd's costliest steps are skipped for it. A held agent's wanted
+        // velocity is nil either way; the others still step around it, and collisions still
+        // push it aside.
+        if (maxSpeed <= 0 || !wantTarget) p.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
         if (!SameParams(p, s.params)) {
             s.params = p;
             crowd->updateAgentParameters(s.crowdIndex, &s.params);

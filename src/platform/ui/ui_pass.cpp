@@ -1,6 +1,8 @@
 #include "platform/ui/ui_pass.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/ui/graphic.h"
 
@@ -46,8 +48,40 @@ void UiPass::Relayout() {
     state.screen = parentScreen * UiAffine::LocalOf(*node);
 }
 
+namespace {
+
+void Mix(std::uint64_t& h, std::uint64_t v) {
+    h = (h ^ v) * 1099511628211ull;
+}
+void Mix(std::uint64_t& h, const void* p) {
+    Mix(h, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)));
+}
+void Mix(std::uint64_t& h, float f) {
+    Mix(h, static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(f)));
+}
+void Mix(std::uint64_t& h, glm::vec2 v) {
+    Mix(h, v.x);
+    Mix(h, v.y);
+}
+
+}  // namespace
+
 void UiPass::TestHit(Graphic& graphic, const UiRect& r) {
-    if (!raycast || !graphic.raycastTarget || !state.blocksRaycasts) return;
+    if (!graphic.raycastTarget || !state.blocksRaycasts) return;
+    Mix(targets, &graphic);
+    Mix(targets, state.screen.x);
+    Mix(targets, state.screen.y);
+    Mix(targets, state.screen.t);
+    Mix(targets, r.min);
+    Mix(targets, r.size);
+    Mix(targets, static_cast<std::uint64_t>(state.clipped) | static_cast<std::uint64_t>(state.selectableInteractable) << 1);
+    if (state.clipped) {
+        Mix(targets, glm::vec2(state.clip));
+        Mix(targets, glm::vec2(state.clip.z, state.clip.w));
+    }
+    Mix(targets, state.selectable);
+    Mix(targets, state.scroller);
+    if (!raycast) return;
     if (state.clipped && (pointer.x < state.clip.x || pointer.y < state.clip.y ||
                           pointer.x > state.clip.z || pointer.y > state.clip.w))
         return;

@@ -3,6 +3,8 @@
 // screen, alpha, tint, interactivity, clipping, the widgets that claim presses and drags) and the
 // pass's outputs (quads for the draw list, the topmost widget under the pointer).
 
+#include <cstdint>
+
 #include <glm/glm.hpp>
 
 #include "platform/render/ui_draw_list.h"
@@ -45,6 +47,9 @@ class UiPass {
     bool raycast = false;
     glm::vec2 pointer{0};
     UiHit hit;
+    // A fingerprint of everything the pointer could hit, in test order (where, how big, clipped
+    // how, claimed by which widget): when it stays the same and the pointer rests, so does the hit.
+    std::uint64_t targets = 14695981039346656037ull;
     const Canvas* canvas = nullptr;
     float canvasScale = 1;  // screen pixels per canvas unit
     double unscaledTime = 0;

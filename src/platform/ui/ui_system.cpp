@@ -34,10 +34,12 @@ void UiSystem::Register(Canvas* canvas) {
     if (std::find(_canvases.begin(), _canvases.end(), canvas) != _canvases.end()) return;
     _canvases.push_back(canvas);
     _sorted = false;
+    _hitStale = true;
 }
 
 void UiSystem::Unregister(Canvas* canvas) {
     std::erase(_canvases, canvas);
+    _hitStale = true;
 }
 
 const std::vector<Canvas*>& UiSystem::Canvases() {
@@ -142,6 +144,10 @@ void UiSystem::Fill(UiDrawList& list) {
     UiPass pass;
     pass.drawList = &list;
     RunPass(pass);
+    if (pass.targets != _targets) {
+        _targets = pass.targets;
+        _hitStale = true;
+    }
 }
 
 void UiSystem::SetFocus(InputField* field) {
@@ -165,16 +171,35 @@ void UiSystem::OnInput() {
     if (_canvases.empty() && !_pressed && !_focused && !_dragging) {
         _pointerOverUi = false;
         _hover = nullptr;
+        _hitStale = true;
         if (in.pointerDown) _pressOverUi = false;
         return;
     }
-    UiPass pass;
-    pass.raycast = true;
-    pass.pointer = in.pointerPosition;
-    RunPass(pass);
-    _pointerOverUi = pass.hit.graphic != nullptr;
-    if (_hover.Get() != pass.hit.graphic) _hover = pass.hit.graphic;
-    Dispatch(pass.hit);
+    // A widget of the last hit that is gone since counts as a change too.
+    const bool lost = (_hitHadGraphic && !_hover) || (_hitHadSelectable && !_hitSelectable) ||
+                      (_hitHadScroller && !_hitScroller);
+    const bool pointerActive = in.pointerDown || in.pointerUp || in.scrollDelta != 0 ||
+                               in.pointerDelta != glm::vec2(0) ||
+                               in.pointerPosition != _hitPointer;
+    if (pointerActive || _hitStale || lost) {
+        UiPass pass;
+        pass.raycast = true;
+        pass.pointer = in.pointerPosition;
+        RunPass(pass);
+        if (_hover.Get() != pass.hit.graphic) _hover = pass.hit.graphic;
+        _hitSelectable = pass.hit.selectable;
+        _hitScroller = pass.hit.scroller;
+        _hitInteractable = pass.hit.interactable;
+        _hitHadGraphic = pass.hit.graphic != nullptr;
+        _hitHadSelectable = pass.hit.selectable != nullptr;
+        _hitHadScroller = pass.hit.scroller != nullptr;
+        _hitPointer = in.pointerPosition;
+        _targets = pass.targets;
+        _hitStale = false;
+    }
+    const UiHit hit{_hover.Get(), _hitSelectable.Get(), _hitInteractable, _hitScroller.Get()};
+    _pointerOverUi = hit.graphic != nullptr;
+    Dispatch(hit);
 }
 
 void UiSystem::Dispatch(const UiHit& hit) {

@@ -1,6 +1,12 @@
 #pragma once
-// The UI service. Each frame, in the input phase, it lays out the live canvases, finds the topmost
-// widget under the pointer and dispatches the pointer: a press goes to the nearest interactable
+// The UI service. In the render phase it lays out the live canvases and fills the UI draw list:
+// the one walk of the UI in a frame. In the input phase it finds the topmost widget under the
+// pointer, by a pointer walk over the canvases, only when the pointer moved, pressed, released or
+// scrolled, or when what it could hit changed in the last frame (anything that takes the pointer
+// moved, came, went or changed its claim); otherwise the last frame's hit stands. Changes made
+// between frames from outside them (a test moving a widget) are seen by the next frame's walk, or
+// at once with the next pointer event. Then it dispatches the pointer: a press goes to the nearest
+// interactable
 // widget above the topmost hit graphic (greyed-out widgets swallow it), a release over the same
 // widget clicks it, a press that travels becomes a drag of the scroll view around it, the wheel
 // scrolls the view under the pointer, and typed keys go to the focused input field. In the render
@@ -9,6 +15,7 @@
 //   if (engine::UiSystem::Get().PointerOverUi()) return;  // a tap on a panel is no tap on the
 //   pitch
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -74,6 +81,14 @@ class UiSystem : public EngineSystem {
     };
     std::vector<Projected> _world;
     bool _sorted = true;
+    // The last pointer walk's result, kept while neither the pointer nor the targets change.
+    std::uint64_t _targets = 0;  // fingerprint of the last drawn frame's pointer targets
+    bool _hitStale = true;
+    glm::vec2 _hitPointer{0};
+    Ref<Selectable> _hitSelectable;
+    Ref<ScrollRect> _hitScroller;
+    bool _hitInteractable = false;
+    bool _hitHadGraphic = false, _hitHadSelectable = false, _hitHadScroller = false;
     bool _pointerOverUi = false;
     bool _pressOverUi = false;
     Ref<Graphic> _hover;
