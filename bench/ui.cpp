@@ -113,19 +113,40 @@ void BM_UiDrawFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_UiDrawFullScreen)->Unit(benchmark::kMicrosecond);
 
+// The pointer walk of a frame in which the pointer moves (it steps to and fro by a pixel).
 void BM_UiPointerPass(benchmark::State& state) {
     Engine engine;
     engine.RegisterScene("Bench", BuildScreen);
     engine.LoadSceneNow("Bench");
-    engine.InputData().pointerPosition = {270, 500};
+    InputState& in = engine.InputData();
+    in.pointerPosition = {270, 500};
     auto& ui = UiSystem::Get();
     ui.OnInput();
+    float step = 1;
     for (auto _ : state) {
+        step = -step;
+        in.pointerDelta = {step, 0};
+        in.pointerPosition.x += step;
         ui.OnInput();
         benchmark::DoNotOptimize(ui.PointerOverUi());
     }
 }
 BENCHMARK(BM_UiPointerPass)->Unit(benchmark::kMicrosecond);
+
+// The input step of a frame in which the pointer rests over a screen that stands still.
+void BM_UiPointerAtRest(benchmark::State& state) {
+    Engine engine;
+    engine.RegisterScene("Bench", BuildScreen);
+    engine.LoadSceneNow("Bench");
+    engine.InputData().pointerPosition = {270, 500};
+    engine.Step();
+    auto& ui = UiSystem::Get();
+    for (auto _ : state) {
+        ui.OnInput();
+        benchmark::DoNotOptimize(ui.PointerOverUi());
+    }
+}
+BENCHMARK(BM_UiPointerAtRest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

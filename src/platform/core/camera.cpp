@@ -35,17 +35,39 @@ glm::mat4 Camera::ProjectionMatrix() const {
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClipPlane, farClipPlane);
 }
 
-glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    const glm::vec4 clip = ViewProjectionMatrix() * glm::vec4(world, 1.0f);
+CameraView Camera::View() const {
+    const Transform& t = GetTransform();
+    CameraView v;
+    v.viewProjection = ViewProjectionMatrix();
+    v.position = t.Position();
+    const glm::quat q = t.Rotation();
+    v.forward = q * glm::vec3(0, 0, 1);
+    v.right = q * glm::vec3(1, 0, 0);
+    v.up = q * glm::vec3(0, 1, 0);
+    v.screen = {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+    v.nearClipPlane = nearClipPlane;
+    return v;
+}
+
+glm::vec3 CameraView::WorldToViewportPoint(const glm::vec3& world) const {
+    const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
     const float w = clip.w != 0 ? clip.w : 1e-6f;
     const glm::vec3 ndc = glm::vec3(clip) / w;
-    const float depth = glm::dot(world - GetTransform().Position(), GetTransform().Forward());
+    const float depth = glm::dot(world - position, forward);
     return {(ndc.x + 1) * 0.5f, (ndc.y + 1) * 0.5f, depth};
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+glm::vec3 CameraView::WorldToScreenPoint(const glm::vec3& world) const {
     const glm::vec3 v = WorldToViewportPoint(world);
-    return {v.x * static_cast<float>(Screen::Width()), v.y * static_cast<float>(Screen::Height()), v.z};
+    return {v.x * screen.x, v.y * screen.y, v.z};
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
+    return View().WorldToViewportPoint(world);
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    return View().WorldToScreenPoint(world);
 }
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screen) const {

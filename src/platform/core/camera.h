@@ -16,6 +16,19 @@ struct Ray {
     glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
+// What a camera sees this frame, worked out once for many points: its combined matrix, place and
+// axes, and the screen it maps onto. Stale once the camera, its parents or the screen change.
+struct CameraView {
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 position{0.0f};
+    glm::vec3 forward{0, 0, 1}, right{1, 0, 0}, up{0, 1, 0};
+    glm::vec2 screen{1.0f};  // pixels
+    float nearClipPlane = 0.3f;
+
+    glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+};
+
 class Camera : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -29,6 +42,7 @@ public:
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
     glm::mat4 ViewProjectionMatrix() const { return ProjectionMatrix() * ViewMatrix(); }
+    CameraView View() const;
 
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;

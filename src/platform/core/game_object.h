@@ -104,6 +104,7 @@ public:
         fresh->SetLocalScale(_transform->LocalScale());
         T& ref = *fresh;
         _transform = std::move(fresh);
+        ref.MarkSubtreeStale();
         return ref;
     }
 

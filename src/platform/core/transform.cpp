@@ -58,7 +58,15 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 
 glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
-void Transform::SetLocalEulerAngles(const glm::vec3& degrees) { _localRotation = EulerToQuat(degrees); }
+void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
+    _localRotation = EulerToQuat(degrees);
+    Moved();
+}
+
+void Transform::MarkSubtreeStale() {
+    _worldStale = true;
+    for (const auto& child : _owner->_children) child->_transform->Moved();
+}
 
 glm::mat4 Transform::LocalMatrix() const {
     glm::mat4 m = glm::translate(glm::mat4(1.0f), _localPosition);
@@ -66,10 +74,13 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, _localScale);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    glm::mat4 m = LocalMatrix();
-    for (const Transform* p = Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
-    return m;
+const glm::mat4& Transform::LocalToWorldMatrix() const {
+    if (_worldStale) {
+        const Transform* p = Parent();
+        _world = p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+        _worldStale = false;
+    }
+    return _world;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
@@ -82,6 +93,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& pos) {
     const Transform* p = Parent();
     _localPosition = p ? glm::vec3(p->WorldToLocalMatrix() * glm::vec4(pos, 1.0f)) : pos;
+    Moved();
 }
 
 glm::quat Transform::Rotation() const {
@@ -93,6 +105,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(const glm::quat& q) {
     const Transform* p = Parent();
     _localRotation = glm::normalize(p ? glm::inverse(p->Rotation()) * q : q);
+    Moved();
 }
 
 glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
@@ -135,6 +148,7 @@ void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
     _localRotation = glm::normalize(_localRotation * EulerToQuat(eulerDegrees));
+    Moved();
 }
 
 Transform* Transform::Parent() const {
@@ -169,12 +183,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     } else {
         self._scene->AdoptRoot(std::move(owned));
     }
+    MarkSubtreeStale();
 
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1);
         _localScale = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-9f)) * glm::sign(parentScale);
+        Moved();
     }
     const bool nowActive = self.ActiveInHierarchy();
     self.NotifyActivation(wasActive, nowActive);

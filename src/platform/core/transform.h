@@ -1,6 +1,9 @@
 #pragma once
 // Position, rotation and scale of a game object, and its place in the hierarchy. Local space is
-// +Y up and +Z forward; world values are computed through the parent chain on demand.
+// +Y up and +Z forward; world values are computed through the parent chain on demand. The world
+// matrix is kept until the transform or one of its parents moves: every change of a local value
+// and every change of parent marks it and its whole subtree stale (a subtree is stale whenever
+// its root is, so marking stops at a transform already stale).
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -24,13 +27,22 @@ public:
 
     // Local space.
     const glm::vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Moved();
+    }
     const glm::quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = glm::normalize(q);
+        Moved();
+    }
     glm::vec3 LocalEulerAngles() const;  // degrees
     void SetLocalEulerAngles(const glm::vec3& degrees);
     const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        Moved();
+    }
 
     // World space.
     glm::vec3 Position() const;
@@ -43,7 +55,8 @@ public:
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     glm::mat4 LocalMatrix() const;
-    glm::mat4 LocalToWorldMatrix() const;
+    // Kept from the last call while neither this transform nor a parent moved.
+    const glm::mat4& LocalToWorldMatrix() const;
     glm::mat4 WorldToLocalMatrix() const;
 
     glm::vec3 TransformPoint(const glm::vec3& local) const;
@@ -75,10 +88,21 @@ public:
     Transform& Root();
 
 private:
+    friend class GameObject;
+    // A local value changed: the world matrices of this subtree are stale.
+    void Moved() {
+        if (!_worldStale) MarkSubtreeStale();
+    }
+    // Marks this one stale whatever it was, and its children that are not yet (after a change of
+    // parent, or when it replaced another transform of its object).
+    void MarkSubtreeStale();
+
     GameObject* _owner;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    mutable glm::mat4 _world{1.0f};
+    mutable bool _worldStale = true;
 };
 
 // Rotation whose forward (+Z) axis points along `forward` with up towards `up`.

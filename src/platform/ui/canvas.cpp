@@ -80,23 +80,26 @@ void Canvas::UndoScreenFit() {
 
 bool Canvas::WorldToScreen(UiAffine& toScreen, float& depth) const {
     const Camera* camera = Camera::Main();
-    if (!camera) return false;
+    return camera && WorldToScreen(camera->View(), toScreen, depth);
+}
+
+bool Canvas::WorldToScreen(const CameraView& view, UiAffine& toScreen, float& depth) const {
     const RectTransform& rt = GetRectTransform();
     const glm::vec2 size = rt.SizeDelta();
     const glm::vec2 c = (glm::vec2(0.5f) - rt.Pivot()) * size;
-    const glm::mat4 m = rt.LocalToWorldMatrix();
+    const glm::mat4& m = rt.LocalToWorldMatrix();
     const glm::vec3 origin = rt.Position();
     const glm::vec3 scale = rt.LossyScale();
-    const glm::vec3 right = camera->GetTransform().Right() * scale.x;
-    const glm::vec3 up = camera->GetTransform().Up() * scale.y;
+    const glm::vec3 right = view.right * scale.x;
+    const glm::vec3 up = view.up * scale.y;
     const auto project = [&](glm::vec2 local) {
         const glm::vec3 world = faceCamera ? origin + right * local.x + up * local.y
                                            : glm::vec3(m * glm::vec4(local, 0, 1));
-        return camera->WorldToScreenPoint(world);
+        return view.WorldToScreenPoint(world);
     };
     const glm::vec3 centre = project(c);
     depth = centre.z;
-    if (!(depth > camera->nearClipPlane)) return false;
+    if (!(depth > view.nearClipPlane)) return false;
     // Across the rectangle: a canvas parallel to the view plane maps exactly, a slanted one
     // nearly so.
     const float hx = std::max(size.x * 0.5f, 1e-3f), hy = std::max(size.y * 0.5f, 1e-3f);

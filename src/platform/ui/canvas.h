@@ -34,6 +34,7 @@ enum class ScreenMatchMode {
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
+struct CameraView;
 struct UiAffine;
 
 class Canvas : public UiBehaviour {
@@ -63,6 +64,8 @@ class Canvas : public UiBehaviour {
     // main camera, and the canvas's depth in front of it; false when it is behind the camera (or
     // there is no camera).
     bool WorldToScreen(UiAffine& toScreen, float& depth) const;
+    // The same through a view worked out once for all the canvases of a frame.
+    bool WorldToScreen(const CameraView& view, UiAffine& toScreen, float& depth) const;
     // No canvas above it: it draws on its own. A canvas inside another is laid out and drawn as
     // part of that one.
     bool IsRootCanvas() const { return _root; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/render/render_system.h"
@@ -61,11 +62,19 @@ void UiSystem::RunPass(UiPass& pass) {
     pass.unscaledTime = time.unscaledTime;
     // World-space canvases stand in the scene: under every screen-space one, the nearest on top.
     _world.clear();
+    // One view of the main camera for every world-space canvas of the pass.
+    const Camera* camera = nullptr;
+    CameraView view;
     for (Canvas* canvas : Canvases()) {
         if (canvas->renderMode != RenderMode::WorldSpace) continue;
         canvas->UndoScreenFit();
+        if (!camera) {
+            camera = Camera::Main();
+            if (!camera) continue;
+            view = camera->View();
+        }
         Projected p{canvas, {}, 0};
-        if (canvas->WorldToScreen(p.toScreen, p.depth)) _world.push_back(p);
+        if (canvas->WorldToScreen(view, p.toScreen, p.depth)) _world.push_back(p);
     }
     std::stable_sort(_world.begin(), _world.end(),
                      [](const Projected& a, const Projected& b) { return a.depth > b.depth; });
