@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -106,6 +107,49 @@ TEST_F(TransformTest, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
     child->SetParent(nullptr);
     EXPECT_EQ(child->Parent(), nullptr);
     EXPECT_EQ(child->GetGameObject().GetScene()->Roots().back().get(), &child->GetGameObject());
+}
+
+// The kept world matrix follows every way a transform or one of its parents can move: each case
+// reads the grandchild's world position (so the whole chain is kept), makes one change, and checks
+// the grandchild against the chain worked out afresh.
+TEST_F(TransformTest, KeptWorldMatricesFollowEveryMove) {
+    Transform& grand = child->GetGameObject().CreateChild("Grand").GetTransform();
+    grand.SetLocalPosition({0, 0, 1});
+    Transform& other = harness.CreateObject("Other").GetTransform();
+    other.SetLocalPosition({0, 5, 0});
+    auto fresh = [&] {
+        glm::mat4 m = grand.LocalMatrix();
+        for (const Transform* p = grand.Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
+        return glm::vec3(m[3]);
+    };
+    struct Move {
+        const char* what;
+        std::function<void()> run;
+    };
+    const std::vector<Move> moves = {
+        {"parent local position", [&] { parent->SetLocalPosition({3, 1, 0}); }},
+        {"parent local rotation", [&] { parent->SetLocalRotation(Yaw(30)); }},
+        {"parent local scale", [&] { parent->SetLocalScale(glm::vec3(0.5f)); }},
+        {"parent euler angles", [&] { parent->SetLocalEulerAngles({0, 45, 0}); }},
+        {"parent world position", [&] { parent->SetPosition({-2, 0, 4}); }},
+        {"parent world rotation", [&] { parent->SetRotation(Yaw(-60)); }},
+        {"parent rotate", [&] { parent->Rotate({0, 15, 0}); }},
+        {"parent translate", [&] { parent->Translate({1, 0, 0}); }},
+        {"parent look at", [&] { parent->LookAt({0, 0, 0}); }},
+        {"child moved", [&] { child->SetLocalPosition({0, 2, 0}); }},
+        {"child reparented, pose kept", [&] { child->SetParent(&other); }},
+        {"child reparented, locals kept", [&] { child->SetParent(parent, false); }},
+        {"new parent moved", [&] { other.SetLocalPosition({1, 1, 1}); }},
+        {"parent reparented", [&] { parent->SetParent(&other, false); }},
+        {"grandparent moved", [&] { other.SetLocalRotation(Yaw(120)); }},
+        {"grandchild itself", [&] { grand.SetLocalScale(glm::vec3(3)); }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        (void)grand.Position();
+        m.run();
+        ExpectNear(grand.Position(), fresh());
+    }
 }
 
 TEST_F(TransformTest, AnObjectCannotBecomeItsOwnDescendant) {

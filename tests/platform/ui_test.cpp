@@ -7,9 +7,11 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/game_object.h"
+#include "platform/core/scene.h"
 #include "platform/core/screen.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
@@ -26,6 +28,8 @@
 #include "platform/ui/ui_tweens.h"
 #include "platform/ui/vertical_layout_group.h"
 #include "support/engine_fixture.h"
+#include "support/journal.h"
+#include "support/recorder.h"
 
 namespace {
 
@@ -232,6 +236,59 @@ TEST_F(UiTest, PointerOverUiOnlyOverGraphicsThatTakeThePointer) {
     EXPECT_FALSE(ui.PointerOverUi());
     EXPECT_FALSE(ui.PressBeganOverUi());
     EXPECT_EQ(ui.GraphicUnderPointer(), nullptr);
+}
+
+// The pointer rests while the UI changes under it: the hit follows within a frame, and a press
+// lands on what is there now.
+TEST_F(UiTest, AStillPointerFindsWhatMovesUnderIt) {
+    Button& button = AddButton(canvasObject, "Button", {0.5f, 0.5f}, {0, 0}, {300, 200});
+    RectTransform& rt = button.GetRectTransform();
+    auto& ui = engine::UiSystem::Get();
+    Clicks clicks;
+    button.onClick.Add(&clicks, &Clicks::Hit);
+    // Game code run in the next frame's updates.
+    mztest::Journal journal;
+    auto& game = harness.CreateObject("Game").AddComponent<mztest::Recorder>(journal, "game");
+    std::function<void()> pending;
+    game.onUpdate = [&](mztest::Recorder&) {
+        if (auto run = std::exchange(pending, nullptr)) run();
+    };
+    auto inFrame = [&](std::function<void()> run) { pending = std::move(run); };
+    harness.Move(Screen(kOutside));
+    harness.Frames(3);
+    EXPECT_FALSE(ui.PointerOverUi());
+
+    // Slid under the pointer by game code in a frame: over it from the next frame on.
+    inFrame([&] { rt.SetAnchoredPosition(kOutside - glm::vec2(540, 960)); });
+    harness.Frames(2);
+    EXPECT_TRUE(ui.PointerOverUi());
+    EXPECT_EQ(ui.GraphicUnderPointer(), button.GetGameObject().GetComponent<Image>());
+
+    // Hidden, then shown again.
+    inFrame([&] { button.GetGameObject().SetActive(false); });
+    harness.Frames(2);
+    EXPECT_FALSE(ui.PointerOverUi());
+    inFrame([&] { button.GetGameObject().SetActive(true); });
+    harness.Frames(2);
+    EXPECT_TRUE(ui.PointerOverUi());
+
+    // Moved away between frames, then pressed where it was: the press misses.
+    rt.SetAnchoredPosition({0, 0});
+    harness.Tap(Screen(kOutside));
+    harness.Frames(4);
+    EXPECT_EQ(clicks.count, 0);
+    EXPECT_FALSE(ui.PointerOverUi());
+
+    // Destroyed under a resting pointer.
+    rt.SetAnchoredPosition(kOutside - glm::vec2(540, 960));
+    harness.Frames(2);
+    EXPECT_TRUE(ui.PointerOverUi());
+    inFrame([&] { engine::Destroy(button.GetGameObject()); });
+    harness.Frames(2);
+    EXPECT_FALSE(ui.PointerOverUi());
+    EXPECT_EQ(ui.GraphicUnderPointer(), nullptr);
+    engine::Destroy(game.GetGameObject());  // before the journal goes
+    harness.Frames(1);
 }
 
 // ---------------------------------------------------------------------------------------------
