@@ -56,7 +56,7 @@ struct Board {
             store = std::make_unique<PostgresStore>(PostgresUrl(), 4);
         else
             store = std::make_unique<SqliteStore>(folder.Path() / "leaderboard.db", sync);
-        key = store->CreateBoard("bench");
+        key = store->CreateBoard("bench", ScoreRange{}).value();
         guid = NewToken();
         store->AddPlayer(IdentityDigest(guid));
         if (entries > 0) postgres ? FillPostgres(entries) : FillSqlite(entries);

@@ -1,6 +1,6 @@
 // mzleaderboard: the leaderboard service the game's leaderboard talks to.
 //
-//   mzleaderboard serve [--host 127.0.0.1] [--port N] [--db FILE | --postgres URL]
+//   mzleaderboard serve [--host 127.0.0.1] [--port N] [--db FILE | --postgres URL] [--create]
 //                       [--cert FILE --key FILE] [--max-entries 100] [--threads N]
 //                       [--rate 5] [--request-timeout 5] [--keep-alive 10] [--drain 5]
 //                       [--max-connections-per-address 64] [--trusted-proxy ADDRESS]...
@@ -8,14 +8,19 @@
 //
 // SIGINT and SIGTERM stop the server (requests under way get --drain seconds to finish);
 // SIGHUP loads the certificate and key again for new connections.
-//   mzleaderboard board create NAME [--db FILE | --postgres URL]
+//   mzleaderboard board create NAME [--min-score 0] [--max-score 2147483647]
+//                       [--db FILE | --postgres URL]
 //   mzleaderboard board list [--db FILE | --postgres URL]
 //
-// Exit status: 0 done, 1 failed (the store, the certificate, the address), 2 bad arguments.
+// `serve` and `board list` need an existing store (`board create` makes one; `serve --create`
+// starts on an empty one). Exit status: 0 done, 1 failed (the store, the certificate, the
+// address, a board name taken), 2 bad arguments (also a board name that is not 1 to 64
+// printable characters).
 
 #include <CLI/CLI.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <malloc.h>
 #include <cstdio>
@@ -28,6 +33,7 @@
 #include "server/http_server.h"
 #include "server/leaderboard_service.h"
 #include "server/store_factory.h"
+#include "server/text_checks.h"
 
 namespace {
 
@@ -92,6 +98,8 @@ int Serve(const StoreChoice& storeChoice, HttpOptions http, const ServiceOptions
     try {
         StoreChoice choice = storeChoice;
         choice.connections = http.threads;
+        // A database statement ends (answered 503) well before the client's deadline.
+        choice.statementTimeout = std::chrono::milliseconds(http.requestTimeoutSeconds * 800);
         store = OpenStore(choice);
     } catch (const StoreError& e) {
         std::fprintf(stderr, "mzleaderboard: %s\n", e.what());
@@ -131,10 +139,25 @@ int Serve(const StoreChoice& storeChoice, HttpOptions http, const ServiceOptions
     return 0;
 }
 
-int CreateBoard(const StoreChoice& choice, const std::string& name) {
+int CreateBoard(StoreChoice choice, const std::string& name, ScoreRange scores) {
+    if (std::string problem = BoardNameProblem(name); !problem.empty()) {
+        std::fprintf(stderr, "mzleaderboard: %s\n", problem.c_str());
+        return 2;
+    }
+    if (scores.min > scores.max) {
+        std::fprintf(stderr, "mzleaderboard: --min-score is above --max-score\n");
+        return 2;
+    }
     try {
+        choice.create = true;
         auto store = OpenStore(choice);
-        std::printf("%s\n", store->CreateBoard(name).c_str());
+        auto key = store->CreateBoard(name, scores);
+        if (!key) {
+            std::fprintf(stderr, "mzleaderboard: a board named %s exists already\n",
+                         EscapeForTerminal(name).c_str());
+            return 1;
+        }
+        std::printf("%s\n", key->c_str());
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const StoreError& e) {
         std::fprintf(stderr, "mzleaderboard: %s\n", e.what());
@@ -145,8 +168,10 @@ int CreateBoard(const StoreChoice& choice, const std::string& name) {
 int ListBoards(const StoreChoice& choice) {
     try {
         auto store = OpenStore(choice);
+        // Names from stores made before they were checked may hold anything: escaped, one
+        // board a line.
         for (const BoardInfo& board : store->Boards())
-            std::printf("%s %s\n", board.publicKey.c_str(), board.name.c_str());
+            std::printf("%s %s\n", board.publicKey.c_str(), EscapeForTerminal(board.name).c_str());
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const StoreError& e) {
         std::fprintf(stderr, "mzleaderboard: %s\n", e.what());
@@ -170,6 +195,7 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535))
         ->capture_default_str();
     AddStoreOptions(*serve, store);
+    serve->add_flag("--create", store.create, "Start on an empty store when none exists yet");
     auto* cert = serve->add_option("--cert", http.certFile, "TLS certificate (PEM)")
                      ->check(CLI::ExistingFile);
     auto* key = serve->add_option("--key", http.keyFile, "TLS private key (PEM)")
@@ -223,9 +249,16 @@ int main(int argc, char** argv) {
     board->require_subcommand(1);
     std::string boardName;
     auto* create = board->add_subcommand("create", "Create a board and print its public key");
-    create->add_option("NAME", boardName, "Name of the board")->required();
+    create->add_option("NAME", boardName, "Name of the board (1 to 64 printable characters)")
+        ->required();
+    ScoreRange scores;
+    create->add_option("--min-score", scores.min, "Lowest score the board accepts")
+        ->capture_default_str();
+    create->add_option("--max-score", scores.max, "Highest score the board accepts")
+        ->capture_default_str();
     AddStoreOptions(*create, store);
-    auto* list = board->add_subcommand("list", "Print each board's public key and name");
+    auto* list = board->add_subcommand(
+        "list", "Print each board's public key and name (control characters escaped)");
     AddStoreOptions(*list, store);
 
     try {
@@ -239,6 +272,6 @@ int main(int argc, char** argv) {
 
     store.syncFull = sync == "full";
     if (serve->parsed()) return Serve(store, http, service);
-    if (create->parsed()) return CreateBoard(store, boardName);
+    if (create->parsed()) return CreateBoard(store, boardName, scores);
     return ListBoards(store);
 }

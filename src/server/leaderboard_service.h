@@ -1,15 +1,23 @@
 #pragma once
-// The three routes of the leaderboard, apart from HTTP: each takes what the request carried and
-// answers a status and a body. Bad input is refused before the store is touched, so a refused
-// request changes nothing.
+// The routes of the leaderboard, apart from HTTP: each takes what the request carried and answers
+// a status and a body. Bad input is refused before the store is touched, so a refused request
+// changes nothing. Routes and field names: protocol/leaderboard_protocol.h.
 //
 //   GET  /authorize                      a new player identity, as the response text
 //   GET  /get?publicKey=&userGuid=&isInAscendingOrder=
 //                                        JSON array of {Username, Score, Rank, Extra}
+//   GET  /rank?publicKey=&userGuid=[&isInAscendingOrder=false]
+//                                        the player's own entry, one JSON object
+//                                        {Username, Score, Rank, Extra}, ranked as /get ranks it
+//                                        in that order (equal scores: who reached it first)
 //   POST /entry/upload                   form: publicKey, username, score, extra, userGuid
 //
-// 400 malformed, missing or repeated fields; 403 an identity not on record; 404 an unknown
-// board; 429 too many uploads from one identity or one address; 500 the store failed.
+// 400 malformed, missing or repeated fields, a username or extra with control or bidi control
+// characters, a score outside the board's range; 403 an identity not on record; 404 an unknown
+// board, or (on /rank, body "no entry") a player with no entry on the board yet; 429 too many
+// uploads from one identity or one address; 500 the store failed; 503 the store cannot answer
+// now (a database lock or statement past its time limit, the store file deleted or replaced
+// while serving): nothing changed, try again later. Every refusal is one line of text.
 
 #include <cstddef>
 #include <string>
@@ -42,6 +50,7 @@ public:
 
     Reply Authorize(std::string_view address);
     Reply Fetch(std::string_view query, std::string_view address);
+    Reply OwnRank(std::string_view query, std::string_view address);
     Reply Upload(std::string_view contentType, std::string_view body, std::string_view address);
 
 private:

@@ -4,15 +4,19 @@
 //
 // Every operation may be called from any server thread. Failures of the storage itself (a full
 // disk, a lost database connection) throw StoreError; the service answers them with 500 and
-// nothing is acknowledged.
+// nothing is acknowledged. A store that cannot answer in time (a database lock held too long, a
+// statement past its time limit) or whose file was deleted or replaced under it throws
+// StoreUnavailable, answered 503: the request changed nothing and may be tried again later.
 
 #include <cstdint>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/json/json.h"
+#include "protocol/leaderboard_protocol.h"
 
 namespace mz::server {
 
@@ -21,18 +25,25 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One player's entry on one board, as a fetch answers it. Rank 1 is the best in the order asked.
-struct RankedEntry {
-    std::string Username;
-    std::int32_t Score = 0;
-    std::int32_t Rank = 0;
-    std::string Extra;
+class StoreUnavailable : public StoreError {
+public:
+    using StoreError::StoreError;
 };
-MZ_JSON_RECORD(RankedEntry, Username, Score, Rank, Extra)
+
+// One player's entry on one board, as a fetch answers it. Rank 1 is the best in the order asked.
+using RankedEntry = protocol::LeaderboardEntry;
+
+// The scores a board accepts, both included; set when the board is made and never changed.
+struct ScoreRange {
+    std::int32_t min = 0;
+    std::int32_t max = std::numeric_limits<std::int32_t>::max();
+    bool Contains(std::int32_t score) const { return score >= min && score <= max; }
+};
 
 struct BoardInfo {
     std::string name;
     std::string publicKey;
+    ScoreRange scores;
 };
 
 // An upload, already checked by the service. `player` is the identity's digest.
@@ -44,19 +55,25 @@ struct EntryUpload {
     std::string extra;
 };
 
-enum class Outcome { Done, UnknownBoard, UnknownPlayer };
+enum class Outcome { Done, UnknownBoard, UnknownPlayer, ScoreOutOfRange, NoEntry };
 
 struct TopEntries {
     Outcome outcome = Outcome::Done;
     std::vector<RankedEntry> entries;
 };
 
+struct OwnEntry {
+    Outcome outcome = Outcome::Done;
+    RankedEntry entry;
+};
+
 class LeaderboardStore {
 public:
     virtual ~LeaderboardStore() = default;
 
-    // Makes a board under a fresh random public key and answers the key.
-    virtual std::string CreateBoard(std::string_view name) = 0;
+    // Makes a board under a fresh random public key and answers the key; none when a board of
+    // that name exists already (names are unique). The name is checked by the caller.
+    virtual std::optional<std::string> CreateBoard(std::string_view name, ScoreRange scores) = 0;
     virtual std::vector<BoardInfo> Boards() = 0;
 
     // Records a new player (by digest).
@@ -64,13 +81,19 @@ public:
 
     // Keeps one entry per (board, player): the first upload creates it, later ones replace its
     // name, score and extra text. An entry keeps its place among equal scores until its score
-    // changes. When this answers Done the entry is durable.
+    // changes. A score outside the board's range is refused (ScoreOutOfRange) and changes
+    // nothing. When this answers Done the entry is durable.
     virtual Outcome Upload(const EntryUpload& upload) = 0;
 
     // The first `limit` entries of a board, best first: highest score first, or lowest first when
     // `ascending`; equal scores in the order they were reached. The player must be on record.
     virtual TopEntries Top(std::string_view publicKey, std::string_view player, bool ascending,
                            int limit) = 0;
+
+    // The player's own entry with the rank it has in Top's order (the same ties); NoEntry when
+    // the player is on record but has no entry on the board. Costs the same wherever the entry
+    // stands: the stores keep per-board score counts beside the entries.
+    virtual OwnEntry Rank(std::string_view publicKey, std::string_view player, bool ascending) = 0;
 };
 
 }  // namespace mz::server

@@ -2,8 +2,13 @@
 
 #include <libpq-fe.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "server/identity.h"
@@ -21,6 +26,9 @@ CREATE TABLE IF NOT EXISTS boards(
     public_key TEXT NOT NULL UNIQUE,
     name TEXT NOT NULL,
     created_at TIMESTAMPTZ NOT NULL DEFAULT now());
+-- Boards made before scores had a range get the default range.
+ALTER TABLE boards ADD COLUMN IF NOT EXISTS min_score INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE boards ADD COLUMN IF NOT EXISTS max_score INTEGER NOT NULL DEFAULT 2147483647;
 CREATE TABLE IF NOT EXISTS players(
     id BYTEA PRIMARY KEY,
     created_at TIMESTAMPTZ NOT NULL DEFAULT now());
@@ -34,9 +42,84 @@ CREATE TABLE IF NOT EXISTS entries(
     seq BIGINT NOT NULL,
     PRIMARY KEY(board_id, player));
 CREATE INDEX IF NOT EXISTS entries_ascending ON entries(board_id, score, seq);
-CREATE INDEX IF NOT EXISTS entries_descending ON entries(board_id, score DESC, seq);
+-- The best-first fetch reads names and extras from the index; the index it replaces goes only
+-- once the new one is built (in the same transaction).
+CREATE INDEX IF NOT EXISTS entries_ranked ON entries(board_id, score DESC, seq)
+    INCLUDE (username, extra);
+DROP INDEX IF EXISTS entries_descending;
+-- Score counts at three widths (level 0: single scores, 1: score >> 10, 2: score >> 20), kept by
+-- a trigger in the transaction of every change of an entry: the own-rank route sums them.
+CREATE TABLE IF NOT EXISTS score_counts(
+    board_id BIGINT NOT NULL,
+    level SMALLINT NOT NULL,
+    bucket INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY(board_id, level, bucket));
+-- A change of score touches only the levels whose bucket changes, the lower bucket of each level
+-- first, so two uploads never wait for each other's counts in opposite orders.
+CREATE OR REPLACE FUNCTION count_entry_scores() RETURNS trigger LANGUAGE plpgsql AS $fn$
+DECLARE
+    lvl SMALLINT;
+    old_bucket INTEGER;
+    new_bucket INTEGER;
+BEGIN
+    IF TG_OP = 'UPDATE' AND OLD.score = NEW.score THEN
+        RETURN NULL;
+    END IF;
+    FOR lvl IN 0..2 LOOP
+        old_bucket := CASE WHEN TG_OP <> 'INSERT' THEN OLD.score >> (10 * lvl) END;
+        new_bucket := CASE WHEN TG_OP <> 'DELETE' THEN NEW.score >> (10 * lvl) END;
+        CONTINUE WHEN old_bucket IS NOT DISTINCT FROM new_bucket;
+        IF old_bucket IS NOT NULL AND (new_bucket IS NULL OR old_bucket < new_bucket) THEN
+            UPDATE score_counts SET count = count - 1
+                WHERE board_id = OLD.board_id AND level = lvl AND bucket = old_bucket;
+        END IF;
+        IF new_bucket IS NOT NULL THEN
+            INSERT INTO score_counts VALUES(NEW.board_id, lvl, new_bucket, 1)
+                ON CONFLICT(board_id, level, bucket) DO UPDATE SET count = score_counts.count + 1;
+        END IF;
+        IF old_bucket IS NOT NULL AND new_bucket IS NOT NULL AND old_bucket > new_bucket THEN
+            UPDATE score_counts SET count = count - 1
+                WHERE board_id = OLD.board_id AND level = lvl AND bucket = old_bucket;
+        END IF;
+    END LOOP;
+    RETURN NULL;
+END
+$fn$;
+-- Stores from before the counts: filled from the entries when the trigger is first made.
+DO $do$
+BEGIN
+    IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'entries_counted') THEN
+        DELETE FROM score_counts;
+        INSERT INTO score_counts SELECT board_id, 0, score, count(*) FROM entries GROUP BY 1, 3;
+        INSERT INTO score_counts SELECT board_id, 1, score >> 10, count(*) FROM entries GROUP BY 1, 3;
+        INSERT INTO score_counts SELECT board_id, 2, score >> 20, count(*) FROM entries GROUP BY 1, 3;
+        CREATE TRIGGER entries_counted AFTER INSERT OR DELETE OR UPDATE OF score ON entries
+            FOR EACH ROW EXECUTE FUNCTION count_entry_scores();
+    END IF;
+END
+$do$;
 COMMIT;
 )sql";
+
+// The entries ahead of the player's entry `e` on board `b`: whole buckets of the widest level
+// above (below) the score's bucket, the next level's buckets inside the score's wider bucket,
+// single scores inside its 1,024-wide bucket, and equal scores reached earlier.
+#define MZ_RANK_SQL(ABOVE2, ABOVE1, WITHIN1, ABOVE0, WITHIN0)                                      \
+    "WITH b AS (SELECT id FROM boards WHERE public_key = $1), "                                   \
+    "p AS (SELECT EXISTS(SELECT 1 FROM players WHERE id = $2) AS known), "                        \
+    "e AS (SELECT username, score, extra, seq FROM entries "                                      \
+    "WHERE board_id = (SELECT id FROM b) AND player = $2) "                                       \
+    "SELECT (SELECT id FROM b), (SELECT known FROM p), e.username, e.score, e.extra, "            \
+    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) "      \
+    "AND level = 2 AND bucket " ABOVE2 " (e.score >> 20)) + "                                     \
+    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) "      \
+    "AND level = 1 AND bucket " ABOVE1 " (e.score >> 10) AND bucket " WITHIN1 ") + "              \
+    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) "      \
+    "AND level = 0 AND bucket " ABOVE0 " e.score AND bucket " WITHIN0 ") + "                      \
+    "(SELECT count(*) FROM entries t WHERE t.board_id = (SELECT id FROM b) "                      \
+    "AND t.score = e.score AND t.seq < e.seq) "                                                   \
+    "FROM (SELECT 1) AS one LEFT JOIN e ON true"
 
 // Prepared once per connection, by name.
 struct Prepared {
@@ -44,14 +127,20 @@ struct Prepared {
     const char* sql;
 };
 constexpr std::array kStatements{
+    // Names are unique: the caller holds the boards lock of its transaction.
+    Prepared{"lock_boards", "SELECT pg_advisory_xact_lock(7234502)"},
     Prepared{"create_board",
-             "INSERT INTO boards(public_key, name) VALUES($1, $2) "
+             "INSERT INTO boards(public_key, name, min_score, max_score) "
+             "SELECT $1::text, $2::text, $3::integer, $4::integer "
+             "WHERE NOT EXISTS (SELECT 1 FROM boards WHERE name = $2::text) "
              "ON CONFLICT(public_key) DO NOTHING RETURNING id"},
-    Prepared{"boards", "SELECT name, public_key FROM boards ORDER BY id"},
+    Prepared{"board_named", "SELECT 1 FROM boards WHERE name = $1"},
+    Prepared{"boards", "SELECT name, public_key, min_score, max_score FROM boards ORDER BY id"},
     Prepared{"add_player", "INSERT INTO players(id) VALUES($1) ON CONFLICT DO NOTHING"},
-    Prepared{"board_known", "SELECT 1 FROM boards WHERE public_key = $1"},
+    Prepared{"board_known", "SELECT min_score, max_score FROM boards WHERE public_key = $1"},
     Prepared{"upload",
-             "WITH b AS (SELECT id FROM boards WHERE public_key = $1), "
+             "WITH b AS (SELECT id FROM boards WHERE public_key = $1 "
+             "AND $4::integer BETWEEN min_score AND max_score), "
              "p AS (SELECT id FROM players WHERE id = $2) "
              "INSERT INTO entries(board_id, player, username, score, extra, seq) "
              "SELECT b.id, p.id, $3, $4, $5, nextval('entry_seq') FROM b, p "
@@ -78,7 +167,14 @@ constexpr std::array kStatements{
              "SELECT username, score, extra FROM entries "
              "WHERE board_id = (SELECT id FROM b) AND (SELECT known FROM p) "
              "ORDER BY score ASC, seq ASC LIMIT $3) AS e ON true"},
+    Prepared{"rank_descending",
+             MZ_RANK_SQL(">", ">", "<= (((e.score >> 20) << 10) | 1023)", ">",
+                         "<= (((e.score >> 10) << 10) | 1023)")},
+    Prepared{"rank_ascending",
+             MZ_RANK_SQL("<", "<", ">= ((e.score >> 20) << 10)", "<",
+                         ">= ((e.score >> 10) << 10)")},
 };
+#undef MZ_RANK_SQL
 
 struct ResultDeleter {
     void operator()(PGresult* r) const { PQclear(r); }
@@ -117,14 +213,31 @@ public:
         }
     }
 
-    void Script(const char* sql) {
+    // Runs unparameterised commands; on failure rolls back and throws, the message starting
+    // with `what`.
+    void Script(const char* sql, const char* what = "PostgreSQL schema setup failed: ") {
         Result r(PQexec(_conn, sql));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK &&
             PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
             std::string message = PQresultErrorMessage(r.get());
             Result rollback(PQexec(_conn, "ROLLBACK"));
-            throw StoreError("PostgreSQL schema setup failed: " + Trim(message));
+            if (Broken())
+                throw ConnectionLost("PostgreSQL connection lost: " + Trim(PQerrorMessage(_conn)));
+            throw StoreError(what + Trim(message));
         }
+    }
+    // Every statement from here on ends (and answers 503) before a request's deadline.
+    void LimitTime(std::chrono::milliseconds statement) {
+        const auto ms = std::max<long long>(statement.count(), 1);
+        Script(fmt::format("SET statement_timeout = {}; SET lock_timeout = {}", ms,
+                           std::max<long long>(ms / 2, 1))
+                   .c_str(),
+               "cannot set PostgreSQL's time limits: ");
+    }
+    bool HasTables() {
+        Result r(PQexec(_conn, "SELECT to_regclass('boards') IS NOT NULL"));
+        return PQresultStatus(r.get()) == PGRES_TUPLES_OK && PQntuples(r.get()) == 1 &&
+               std::string_view(PQgetvalue(r.get(), 0, 0)) == "t";
     }
 
     Result Run(const char* name, std::initializer_list<Param> params) {
@@ -146,6 +259,8 @@ public:
     }
 
     bool Broken() const { return PQstatus(_conn) != CONNECTION_OK; }
+    // False inside a transaction (one left open by a failure).
+    bool Idle() const { return PQtransactionStatus(_conn) == PQTRANS_IDLE; }
 
 private:
     static std::string Trim(std::string s) {
@@ -157,8 +272,14 @@ private:
         if (status == wanted || status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return;
         if (Broken())
             throw ConnectionLost("PostgreSQL connection lost: " + Trim(PQerrorMessage(_conn)));
-        throw StoreError("PostgreSQL statement failed: " +
-                         Trim(r ? PQresultErrorMessage(r) : PQerrorMessage(_conn)));
+        std::string message = Trim(r ? PQresultErrorMessage(r) : PQerrorMessage(_conn));
+        // Past statement_timeout or lock_timeout, or a lock cycle: the database is busy, not
+        // broken, and nothing was changed.
+        const char* state = r ? PQresultErrorField(r, PG_DIAG_SQLSTATE) : nullptr;
+        std::string_view code = state ? state : "";
+        if (code == "57014" || code == "55P03" || code == "40P01" || code == "40001")
+            throw StoreUnavailable("PostgreSQL did not answer in time: " + message);
+        throw StoreError("PostgreSQL statement failed: " + message);
     }
     PGconn* _conn = nullptr;
 };
@@ -168,7 +289,8 @@ class PostgresStore::Lease {
 public:
     explicit Lease(PostgresStore& store) : _store(store), _connection(store.Take()) {}
     ~Lease() {
-        if (_connection && !_connection->Broken()) _store.Give(std::move(_connection));
+        if (_connection && !_connection->Broken() && _connection->Idle())
+            _store.Give(std::move(_connection));
         else _store.Give(nullptr);
     }
     Connection* operator->() { return _connection.get(); }
@@ -194,11 +316,19 @@ auto WithRetry(F&& operation) {
 
 }  // namespace
 
-PostgresStore::PostgresStore(std::string connectionString, int maxConnections)
-    : _connectionString(std::move(connectionString)), _maxConnections(std::max(maxConnections, 1)) {
+PostgresStore::PostgresStore(std::string connectionString, int maxConnections, bool create,
+                             std::chrono::milliseconds statementTimeout)
+    : _connectionString(std::move(connectionString)),
+      _maxConnections(std::max(maxConnections, 1)),
+      _statementTimeout(statementTimeout) {
     auto first = std::make_unique<Connection>(_connectionString);
+    if (!create && !first->HasTables())
+        throw StoreError("no leaderboard tables in the " + Describe(_connectionString) +
+                         " (`mzleaderboard board create` makes them, or serve with --create)");
+    // The schema first, without time limits: a new index on a large board takes a while.
     first->Script(kSchema);
     first->Prepare();
+    first->LimitTime(_statementTimeout);
     std::lock_guard lock(_mutex);
     _idle.push_back(std::move(first));
     _open = 1;
@@ -240,6 +370,7 @@ std::unique_ptr<PostgresStore::Connection> PostgresStore::Take() {
     try {
         auto c = std::make_unique<Connection>(_connectionString);
         c->Prepare();
+        c->LimitTime(_statementTimeout);
         return c;
     } catch (...) {
         lock.lock();
@@ -258,14 +389,24 @@ void PostgresStore::Give(std::unique_ptr<Connection> connection) {
     _returned.notify_one();
 }
 
-std::string PostgresStore::CreateBoard(std::string_view name) {
+std::optional<std::string> PostgresStore::CreateBoard(std::string_view name, ScoreRange scores) {
+    const std::string min = std::to_string(scores.min);
+    const std::string max = std::to_string(scores.max);
     while (true) {
         std::string key = NewToken();
-        bool made = WithRetry([&] {
+        // 1: made, 0: the name is taken, -1: the fresh key was taken.
+        int made = WithRetry([&] {
             Lease c(*this);
-            return PQntuples(c->Run("create_board", {{key}, {name}}).get()) == 1;
+            c->Script("BEGIN", "PostgreSQL statement failed: ");
+            c->Run("lock_boards", {});
+            int result = 1;
+            if (PQntuples(c->Run("create_board", {{key}, {name}, {min}, {max}}).get()) != 1)
+                result = PQntuples(c->Run("board_named", {{name}}).get()) == 1 ? 0 : -1;
+            c->Script("COMMIT", "PostgreSQL statement failed: ");
+            return result;
         });
-        if (made) return key;
+        if (made == 1) return key;
+        if (made == 0) return std::nullopt;
     }
 }
 
@@ -275,7 +416,9 @@ std::vector<BoardInfo> PostgresStore::Boards() {
         Result r = c->Run("boards", {});
         std::vector<BoardInfo> boards;
         for (int i = 0; i < PQntuples(r.get()); ++i)
-            boards.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1)});
+            boards.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1),
+                              {std::atoi(PQgetvalue(r.get(), i, 2)),
+                               std::atoi(PQgetvalue(r.get(), i, 3))}});
         return boards;
     });
 }
@@ -295,7 +438,10 @@ Outcome PostgresStore::Upload(const EntryUpload& u) {
                           {{u.publicKey}, {u.player, true}, {u.username}, {score}, {u.extra}});
         if (PQntuples(r.get()) == 1) return Outcome::Done;
         Result board = c->Run("board_known", {{u.publicKey}});
-        return PQntuples(board.get()) == 0 ? Outcome::UnknownBoard : Outcome::UnknownPlayer;
+        if (PQntuples(board.get()) == 0) return Outcome::UnknownBoard;
+        const ScoreRange range{std::atoi(PQgetvalue(board.get(), 0, 0)),
+                               std::atoi(PQgetvalue(board.get(), 0, 1))};
+        return range.Contains(u.score) ? Outcome::UnknownPlayer : Outcome::ScoreOutOfRange;
     });
 }
 
@@ -322,6 +468,30 @@ TopEntries PostgresStore::Top(std::string_view publicKey, std::string_view playe
             }
         }
         return top;
+    });
+}
+
+OwnEntry PostgresStore::Rank(std::string_view publicKey, std::string_view player, bool ascending) {
+    return WithRetry([&] {
+        Lease c(*this);
+        Result r = c->Run(ascending ? "rank_ascending" : "rank_descending",
+                          {{publicKey}, {player, true}});
+        OwnEntry own;
+        PGresult* row = r.get();
+        if (PQntuples(row) == 0 || PQgetisnull(row, 0, 0)) {
+            own.outcome = Outcome::UnknownBoard;
+        } else if (std::string_view(PQgetvalue(row, 0, 1)) != "t") {
+            own.outcome = Outcome::UnknownPlayer;
+        } else if (PQgetisnull(row, 0, 2)) {
+            own.outcome = Outcome::NoEntry;
+        } else {
+            const long long ahead = std::atoll(PQgetvalue(row, 0, 5));
+            own.entry = {PQgetvalue(row, 0, 2), std::atoi(PQgetvalue(row, 0, 3)),
+                         static_cast<std::int32_t>(std::min<long long>(
+                             ahead + 1, std::numeric_limits<std::int32_t>::max())),
+                         PQgetvalue(row, 0, 4)};
+        }
+        return own;
     });
 }
 

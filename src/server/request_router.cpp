@@ -5,13 +5,14 @@
 
 #include <fmt/format.h>
 
+#include "protocol/leaderboard_protocol.h"
 #include "server/refusal_log.h"
 
 namespace mz::server {
 
 namespace {
 
-enum class RouteId { Authorize, Fetch, Upload };
+enum class RouteId { Authorize, Fetch, Rank, Upload };
 
 struct Route {
     std::string_view path;
@@ -22,9 +23,10 @@ struct Route {
 };
 
 constexpr std::array kRoutes{
-    Route{"/authorize", RouteId::Authorize, "GET", false, "GET, OPTIONS"},
-    Route{"/get", RouteId::Fetch, "GET", true, "GET, HEAD, OPTIONS"},
-    Route{"/entry/upload", RouteId::Upload, "POST", false, "POST, OPTIONS"},
+    Route{protocol::kAuthorizeRoute, RouteId::Authorize, "GET", false, "GET, OPTIONS"},
+    Route{protocol::kFetchRoute, RouteId::Fetch, "GET", true, "GET, HEAD, OPTIONS"},
+    Route{protocol::kRankRoute, RouteId::Rank, "GET", true, "GET, HEAD, OPTIONS"},
+    Route{protocol::kUploadRoute, RouteId::Upload, "POST", false, "POST, OPTIONS"},
 };
 
 OutgoingResponse FromReply(Reply reply) {
@@ -102,6 +104,7 @@ OutgoingResponse RequestRouter::Route(const IncomingRequest& request) {
     switch (route->id) {
         case RouteId::Authorize: r = FromReply(_service.Authorize(*client)); break;
         case RouteId::Fetch: r = FromReply(_service.Fetch(query, *client)); break;
+        case RouteId::Rank: r = FromReply(_service.OwnRank(query, *client)); break;
         case RouteId::Upload:
             r = FromReply(_service.Upload(request.contentType, request.body, *client));
             break;

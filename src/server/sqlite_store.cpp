@@ -1,16 +1,24 @@
 #include "server/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/core/data_folder.h"
+#include "platform/core/log.h"
 #include "server/identity.h"
 #include "server/wal_write_joiner.h"
 
@@ -25,7 +33,9 @@ CREATE TABLE IF NOT EXISTS boards(
     id INTEGER PRIMARY KEY,
     public_key TEXT NOT NULL UNIQUE,
     name TEXT NOT NULL,
-    created_at INTEGER NOT NULL);
+    created_at INTEGER NOT NULL,
+    min_score INTEGER NOT NULL DEFAULT 0,
+    max_score INTEGER NOT NULL DEFAULT 2147483647);
 CREATE TABLE IF NOT EXISTS players(
     id BLOB PRIMARY KEY,
     created_at INTEGER NOT NULL) WITHOUT ROWID;
@@ -38,8 +48,80 @@ CREATE TABLE IF NOT EXISTS entries(
     seq INTEGER NOT NULL,
     PRIMARY KEY(board_id, player)) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS entries_ascending ON entries(board_id, score, seq);
-CREATE INDEX IF NOT EXISTS entries_descending ON entries(board_id, score DESC, seq);
+CREATE TABLE IF NOT EXISTS score_counts(
+    board_id INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    bucket INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY(board_id, level, bucket)) WITHOUT ROWID;
 )sql";
+
+// Boards made before scores had a range get the default range.
+constexpr const char* kAddScoreRange = R"sql(
+ALTER TABLE boards ADD COLUMN min_score INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE boards ADD COLUMN max_score INTEGER NOT NULL DEFAULT 2147483647;
+)sql";
+
+// The best-first fetch reads names and extras from the index itself instead of seeking each row.
+// The index it replaces goes only once the new one is built (in the same transaction).
+constexpr const char* kRankedIndex = R"sql(
+CREATE INDEX IF NOT EXISTS entries_ranked ON entries(board_id, score DESC, seq, username, extra);
+DROP INDEX IF EXISTS entries_descending;
+)sql";
+
+// Score counts at three widths: level 0 counts single scores, level 1 scores >> 10, level 2
+// scores >> 20. A change of score touches only the levels whose bucket changes. Filled from the
+// entries when the triggers are first made, so stores from before keep working.
+constexpr const char* kScoreCounts = R"sql(
+DELETE FROM score_counts;
+INSERT INTO score_counts SELECT board_id, 0, score, count(*) FROM entries GROUP BY 1, 3;
+INSERT INTO score_counts SELECT board_id, 1, score >> 10, count(*) FROM entries GROUP BY 1, 3;
+INSERT INTO score_counts SELECT board_id, 2, score >> 20, count(*) FROM entries GROUP BY 1, 3;
+CREATE TRIGGER entries_counted AFTER INSERT ON entries BEGIN
+    INSERT INTO score_counts VALUES(new.board_id, 0, new.score, 1), (new.board_id, 1,
+        new.score >> 10, 1), (new.board_id, 2, new.score >> 20, 1)
+        ON CONFLICT DO UPDATE SET count = count + 1;
+END;
+CREATE TRIGGER entries_uncounted AFTER DELETE ON entries BEGIN
+    UPDATE score_counts SET count = count - 1 WHERE board_id = old.board_id AND
+        ((level = 0 AND bucket = old.score) OR (level = 1 AND bucket = old.score >> 10) OR
+         (level = 2 AND bucket = old.score >> 20));
+END;
+CREATE TRIGGER entries_recounted AFTER UPDATE OF score ON entries
+WHEN old.score <> new.score BEGIN
+    UPDATE score_counts SET count = count - 1
+        WHERE board_id = old.board_id AND level = 0 AND bucket = old.score;
+    UPDATE score_counts SET count = count - 1
+        WHERE old.score >> 10 <> new.score >> 10 AND board_id = old.board_id AND level = 1 AND
+              bucket = old.score >> 10;
+    UPDATE score_counts SET count = count - 1
+        WHERE old.score >> 20 <> new.score >> 20 AND board_id = old.board_id AND level = 2 AND
+              bucket = old.score >> 20;
+    INSERT INTO score_counts
+        SELECT new.board_id, 0, new.score, 1
+        UNION ALL SELECT new.board_id, 1, new.score >> 10, 1 WHERE old.score >> 10 <> new.score >> 10
+        UNION ALL SELECT new.board_id, 2, new.score >> 20, 1 WHERE old.score >> 20 <> new.score >> 20
+        ON CONFLICT DO UPDATE SET count = count + 1;
+END;
+)sql";
+
+// Entries ahead of score ?2 on board ?1, best first (higher scores) or lowest first: whole
+// buckets of the widest level above (below) the score's bucket, then the buckets of the next
+// level inside the score's wider bucket, then single scores inside its 1,024-wide bucket.
+constexpr const char* kAheadDescending =
+    "SELECT (SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = ?1 AND level = 2 "
+    "AND bucket > (?2 >> 20)) + "
+    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = ?1 AND level = 1 "
+    "AND bucket > (?2 >> 10) AND bucket <= (((?2 >> 20) << 10) | 1023)) + "
+    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = ?1 AND level = 0 "
+    "AND bucket > ?2 AND bucket <= (((?2 >> 10) << 10) | 1023))";
+constexpr const char* kAheadAscending =
+    "SELECT (SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = ?1 AND level = 2 "
+    "AND bucket < (?2 >> 20)) + "
+    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = ?1 AND level = 1 "
+    "AND bucket < (?2 >> 10) AND bucket >= ((?2 >> 20) << 10)) + "
+    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = ?1 AND level = 0 "
+    "AND bucket < ?2 AND bucket >= ((?2 >> 10) << 10))";
 
 std::int64_t UnixSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
@@ -75,6 +157,8 @@ class Statement {
         if (rc == SQLITE_DONE) return false;
         std::string message = sqlite3_errmsg(_db);
         sqlite3_reset(_stmt);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+            throw StoreUnavailable("the store is locked by another writer: " + message);
         throw StoreError("store statement failed: " + message);
     }
     std::int64_t Int(int column) const { return sqlite3_column_int64(_stmt, column); }
@@ -108,9 +192,9 @@ struct Using {
 
 class SqliteStore::Connection {
   public:
+    // The file must exist (the store makes it, with its permissions, before the first open).
     Connection(const fs::path& file, Sync sync) {
-        int rc = sqlite3_open_v2(file.c_str(), &_db,
-                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+        int rc = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                  WalWriteJoiner());
         if (rc != SQLITE_OK) {
             std::string message = _db ? sqlite3_errmsg(_db) : "out of memory";
@@ -142,19 +226,28 @@ class SqliteStore::Connection {
             this);
     }
 
-    // Copies what it can of the log back into the file without blocking writers or readers.
-    void Checkpoint() {
-        int rc =
-            sqlite3_wal_checkpoint_v2(_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // PASSIVE: copies what it can of the log back into the file without blocking writers or
+    // readers. TRUNCATE: waits (within the busy timeout) for readers to leave the log, copies
+    // all of it, and cuts the log file to nothing; writers wait meanwhile. A checkpoint that
+    // could not finish for a busy reader or writer is no error: the next one goes on.
+    void Checkpoint(int mode = SQLITE_CHECKPOINT_PASSIVE) {
+        int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, mode, nullptr, nullptr);
         if (rc != SQLITE_OK && rc != SQLITE_BUSY)
             throw StoreError(std::string("checkpoint failed: ") + sqlite3_errmsg(_db));
     }
 
+    void SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(_db, milliseconds); }
+    // False while a transaction is open (one that failed to end leaves it open).
+    bool Idle() const { return sqlite3_get_autocommit(_db) != 0; }
+
     void Exec(const char* sql) {
         char* error = nullptr;
-        if (sqlite3_exec(_db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        int rc = sqlite3_exec(_db, sql, nullptr, nullptr, &error);
+        if (rc != SQLITE_OK) {
             std::string message = error ? error : sqlite3_errmsg(_db);
             sqlite3_free(error);
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+                throw StoreUnavailable("the store is locked by another writer: " + message);
             throw StoreError("store command failed: " + message);
         }
     }
@@ -166,11 +259,15 @@ class SqliteStore::Connection {
         return *it->second;
     }
 
-    // The board's row id, or 0 when no board has this key.
-    std::int64_t BoardId(std::string_view publicKey) {
-        Using q(Get("SELECT id FROM boards WHERE public_key = ?1"));
-        q.statement.BindText(1, publicKey);
-        return q.statement.Step() ? q.statement.Int(0) : 0;
+    bool HasColumn(const char* table, const char* column) {
+        Using q(Get("SELECT 1 FROM pragma_table_info(?1) WHERE name = ?2"));
+        q.statement.BindText(1, table).BindText(2, column);
+        return q.statement.Step();
+    }
+    bool HasTrigger(const char* name) {
+        Using q(Get("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?1"));
+        q.statement.BindText(1, name);
+        return q.statement.Step();
     }
     // Rows the last statement inserted or updated.
     int Changes() const { return sqlite3_changes(_db); }
@@ -187,6 +284,47 @@ class SqliteStore::Connection {
     std::function<void()> _checkpointDue;
 };
 
+// A pooled reader for one operation. A reader left inside a transaction (its end failed) is
+// closed instead of going back to the pool, so the next operation starts clean.
+class SqliteStore::ReaderLease {
+  public:
+    explicit ReaderLease(SqliteStore& store) : _store(store), _reader(store.TakeReader()) {}
+    ~ReaderLease() {
+        if (_reader->Idle()) _store.ReturnReader(std::move(_reader));
+    }
+    ReaderLease(const ReaderLease&) = delete;
+    ReaderLease& operator=(const ReaderLease&) = delete;
+    Connection& operator*() { return *_reader; }
+    Connection* operator->() { return _reader.get(); }
+
+  private:
+    SqliteStore& _store;
+    std::unique_ptr<Connection> _reader;
+};
+
+namespace {
+
+// One read transaction for a scope: what it reads is seen at one moment.
+template <class C>
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(C& c) : _c(c) { _c.Exec("BEGIN"); }
+    ~ReadTransaction() {
+        try {
+            _c.Exec("COMMIT");
+        } catch (const StoreError&) {
+            // The lease closes a connection left in its transaction.
+        }
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  private:
+    C& _c;
+};
+
+}  // namespace
+
 struct SqliteStore::Pending {
     const EntryUpload* upload;
     Outcome outcome = Outcome::Done;
@@ -194,10 +332,29 @@ struct SqliteStore::Pending {
     bool finished = false;
 };
 
-SqliteStore::SqliteStore(const fs::path& file, Sync sync) : _file(file), _sync(sync) {
+SqliteStore::SqliteStore(const fs::path& file, Sync sync, bool create, std::int64_t logLimitBytes)
+    : _file(file), _sync(sync), _logLimitBytes(logLimitBytes) {
     std::error_code ec;
-    if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+    if (!fs::exists(file, ec)) {
+        if (!create)
+            throw StoreError("no store at " + file.string() +
+                             " (`mzleaderboard board create` makes one, or serve with --create)");
+        if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
+        // Boards, player digests and entries are for the server alone; SQLite gives its log and
+        // shared-memory files the permissions of this one.
+        int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            throw StoreError("cannot create " + file.string() + ": " + std::strerror(errno));
+        if (fd >= 0) ::close(fd);
+    }
     _writer = std::make_unique<Connection>(file, sync);
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        throw StoreError("cannot read " + file.string() + ": " + std::strerror(errno));
+    _fileDevice = info.st_dev;
+    _fileInode = info.st_ino;
+    // When SQLite starts the log over, it cuts a longer file back to this size.
+    _writer->Exec(fmt::format("PRAGMA journal_size_limit={}", _logLimitBytes).c_str());
     _writer->HandCheckpointsTo([this] {
         std::lock_guard lock(_checkpointMutex);
         _checkpointDue = true;
@@ -206,6 +363,9 @@ SqliteStore::SqliteStore(const fs::path& file, Sync sync) : _file(file), _sync(s
     _writer->Exec("BEGIN IMMEDIATE");
     try {
         _writer->Exec(kSchema);
+        if (!_writer->HasColumn("boards", "min_score")) _writer->Exec(kAddScoreRange);
+        _writer->Exec(kRankedIndex);
+        if (!_writer->HasTrigger("entries_counted")) _writer->Exec(kScoreCounts);
         _writer->Exec("COMMIT");
     } catch (...) {
         try {
@@ -226,71 +386,122 @@ SqliteStore::~SqliteStore() {
     if (_checkpointer.joinable()) _checkpointer.join();
 }
 
+bool SqliteStore::FileStillOurs() {
+    struct stat info {};
+    const bool same = ::stat(_file.c_str(), &info) == 0 &&
+                      static_cast<std::uint64_t>(info.st_dev) == _fileDevice &&
+                      static_cast<std::uint64_t>(info.st_ino) == _fileInode;
+    if (!same && !_fileGone.exchange(true))
+        engine::Log::Error(
+            "the store file {} was deleted or replaced while serving: every request is answered "
+            "503 until the server is restarted on the right file",
+            _file.string());
+    return same;
+}
+
+void SqliteStore::CheckFile() const {
+    if (_fileGone)
+        throw StoreUnavailable("the store file " + _file.string() +
+                               " was deleted or replaced while serving");
+}
+
 void SqliteStore::Checkpoints() {
     std::unique_ptr<Connection> db;
+    fs::path log = _file;
+    log += "-wal";
     while (true) {
+        bool due = false;
         {
             std::unique_lock lock(_checkpointMutex);
-            _checkpointWanted.wait(lock, [&] { return _checkpointDue || _closing; });
+            _checkpointWanted.wait_for(lock, std::chrono::seconds(1),
+                                       [&] { return _checkpointDue || _closing; });
             if (_closing) return;
-            _checkpointDue = false;
+            due = std::exchange(_checkpointDue, false);
         }
+        if (!FileStillOurs()) return;
+        std::error_code ec;
+        const auto logBytes = fs::file_size(log, ec);
+        const bool tooLong = !ec && logBytes > static_cast<std::uintmax_t>(_logLimitBytes);
+        if (!due && !tooLong) continue;
         try {
-            if (!db) db = std::make_unique<Connection>(_file, _sync);
-            db->Checkpoint();
+            if (!db) {
+                db = std::make_unique<Connection>(_file, _sync);
+                // A truncating checkpoint holds writers back while it waits for readers: not
+                // for long, it tries again a second later.
+                db->SetBusyTimeout(200);
+            }
+            db->Checkpoint(tooLong ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE);
         } catch (const StoreError&) {
-            // The next commit asks again; the log only grows meanwhile.
+            // The next round asks again; the log only grows meanwhile.
             db.reset();
         }
     }
 }
 
-std::int64_t SqliteStore::BoardId(Connection& connection, std::string_view publicKey) {
+SqliteStore::Board SqliteStore::FindBoard(Connection& connection, std::string_view publicKey) {
     {
         std::lock_guard lock(_boardsMutex);
-        auto it = _boardIds.find(std::string(publicKey));
-        if (it != _boardIds.end()) return it->second;
+        auto it = _boards.find(std::string(publicKey));
+        if (it != _boards.end()) return it->second;
     }
-    std::int64_t id = connection.BoardId(publicKey);
-    if (id != 0) {
-        std::lock_guard lock(_boardsMutex);
-        _boardIds.emplace(std::string(publicKey), id);
+    Board board;
+    {
+        Using q(connection.Get(
+            "SELECT id, min_score, max_score FROM boards WHERE public_key = ?1"));
+        q.statement.BindText(1, publicKey);
+        if (!q.statement.Step()) return board;
+        board.id = q.statement.Int(0);
+        board.scores.min = static_cast<std::int32_t>(q.statement.Int(1));
+        board.scores.max = static_cast<std::int32_t>(q.statement.Int(2));
     }
-    return id;
+    std::lock_guard lock(_boardsMutex);
+    _boards.emplace(std::string(publicKey), board);
+    return board;
 }
 
 fs::path SqliteStore::DefaultPath() {
     return engine::DataFolder() / "leaderboard.db";
 }
 
-std::string SqliteStore::CreateBoard(std::string_view name) {
+std::optional<std::string> SqliteStore::CreateBoard(std::string_view name, ScoreRange scores) {
+    CheckFile();
     std::lock_guard lock(_writerMutex);
     while (true) {
         std::string key = NewToken();
-        Using q(
-            _writer->Get("INSERT INTO boards(public_key, name, created_at) VALUES(?1, ?2, ?3) "
-                         "ON CONFLICT(public_key) DO NOTHING RETURNING id"));
-        q.statement.BindText(1, key).BindText(2, name).Bind(3, UnixSeconds());
-        if (q.statement.Step()) {
-            while (q.statement.Step()) {
+        {
+            Using q(_writer->Get(
+                "INSERT INTO boards(public_key, name, created_at, min_score, max_score) "
+                "SELECT ?1, ?2, ?3, ?4, ?5 WHERE NOT EXISTS (SELECT 1 FROM boards WHERE name = ?2) "
+                "ON CONFLICT(public_key) DO NOTHING RETURNING id"));
+            q.statement.BindText(1, key).BindText(2, name).Bind(3, UnixSeconds());
+            q.statement.Bind(4, scores.min).Bind(5, scores.max);
+            if (q.statement.Step()) {
+                while (q.statement.Step()) {
+                }
+                return key;
             }
-            return key;
         }
+        Using taken(_writer->Get("SELECT 1 FROM boards WHERE name = ?1"));
+        taken.statement.BindText(1, name);
+        if (taken.statement.Step()) return std::nullopt;
+        // Otherwise the fresh key was taken: draw another.
     }
 }
 
 std::vector<BoardInfo> SqliteStore::Boards() {
-    auto reader = TakeReader();
+    CheckFile();
+    ReaderLease reader(*this);
     std::vector<BoardInfo> boards;
-    {
-        Using q(reader->Get("SELECT name, public_key FROM boards ORDER BY id"));
-        while (q.statement.Step()) boards.push_back({q.statement.Text(0), q.statement.Text(1)});
-    }
-    ReturnReader(std::move(reader));
+    Using q(reader->Get("SELECT name, public_key, min_score, max_score FROM boards ORDER BY id"));
+    while (q.statement.Step())
+        boards.push_back({q.statement.Text(0), q.statement.Text(1),
+                          {static_cast<std::int32_t>(q.statement.Int(2)),
+                           static_cast<std::int32_t>(q.statement.Int(3))}});
     return boards;
 }
 
 void SqliteStore::AddPlayer(std::string_view player) {
+    CheckFile();
     std::lock_guard lock(_writerMutex);
     Using q(_writer->Get("INSERT OR IGNORE INTO players(id, created_at) VALUES(?1, ?2)"));
     q.statement.BindBlob(1, player).Bind(2, UnixSeconds());
@@ -298,6 +509,7 @@ void SqliteStore::AddPlayer(std::string_view player) {
 }
 
 Outcome SqliteStore::Upload(const EntryUpload& upload) {
+    CheckFile();
     Pending mine{&upload};
     std::unique_lock lock(_queueMutex);
     _queue.push_back(&mine);
@@ -342,9 +554,13 @@ void SqliteStore::CommitBatch(const std::vector<Pending*>& batch) {
             for (Pending* p : batch) {
                 const EntryUpload& u = *p->upload;
                 const std::int64_t seq = NextUploadOrder();
-                std::int64_t board = BoardId(db, u.publicKey);
-                if (board == 0) {
+                Board board = FindBoard(db, u.publicKey);
+                if (board.id == 0) {
                     p->outcome = Outcome::UnknownBoard;
+                    continue;
+                }
+                if (!board.scores.Contains(u.score)) {
+                    p->outcome = Outcome::ScoreOutOfRange;
                     continue;
                 }
                 // The player's check is part of the statement, so a lone upload is one statement.
@@ -357,7 +573,7 @@ void SqliteStore::CommitBatch(const std::vector<Pending*>& batch) {
                            "seq = CASE WHEN entries.score = excluded.score THEN entries.seq "
                            "ELSE excluded.seq END, "
                            "score = excluded.score"));
-                q.statement.Bind(1, board).BindBlob(2, u.player).BindText(3, u.username);
+                q.statement.Bind(1, board.id).BindBlob(2, u.player).BindText(3, u.username);
                 q.statement.Bind(4, u.score).BindText(5, u.extra).Bind(6, seq);
                 q.statement.Step();
                 p->outcome = db.Changes() > 0 ? Outcome::Done : Outcome::UnknownPlayer;
@@ -396,41 +612,76 @@ void SqliteStore::ReturnReader(std::unique_ptr<Connection> reader) {
 
 TopEntries SqliteStore::Top(std::string_view publicKey, std::string_view player, bool ascending,
                             int limit) {
-    auto reader = TakeReader();
+    CheckFile();
+    ReaderLease reader(*this);
     TopEntries result;
-    {
-        // One read transaction: the board, the player and the rows are seen at one moment.
-        reader->Exec("BEGIN");
-        struct End {
-            Connection& c;
-            ~End() {
-                try {
-                    c.Exec("COMMIT");
-                } catch (const StoreError&) {
-                }
-            }
-        } end{*reader};
-        std::int64_t board = BoardId(*reader, publicKey);
-        if (board == 0) {
-            result.outcome = Outcome::UnknownBoard;
-        } else if (!reader->HasPlayer(player)) {
-            result.outcome = Outcome::UnknownPlayer;
-        } else {
-            Using q(reader->Get(
-                ascending ? "SELECT username, score, extra FROM entries WHERE board_id = ?1 "
-                            "ORDER BY score ASC, seq ASC LIMIT ?2"
-                          : "SELECT username, score, extra FROM entries WHERE board_id = ?1 "
-                            "ORDER BY score DESC, seq ASC LIMIT ?2"));
-            q.statement.Bind(1, board).Bind(2, limit);
-            std::int32_t rank = 0;
-            while (q.statement.Step()) {
-                result.entries.push_back({q.statement.Text(0),
-                                          static_cast<std::int32_t>(q.statement.Int(1)), ++rank,
-                                          q.statement.Text(2)});
-            }
+    ReadTransaction transaction(*reader);
+    Board board = FindBoard(*reader, publicKey);
+    if (board.id == 0) {
+        result.outcome = Outcome::UnknownBoard;
+    } else if (!reader->HasPlayer(player)) {
+        result.outcome = Outcome::UnknownPlayer;
+    } else {
+        Using q(reader->Get(
+            ascending ? "SELECT username, score, extra FROM entries WHERE board_id = ?1 "
+                        "ORDER BY score ASC, seq ASC LIMIT ?2"
+                      : "SELECT username, score, extra FROM entries WHERE board_id = ?1 "
+                        "ORDER BY score DESC, seq ASC LIMIT ?2"));
+        q.statement.Bind(1, board.id).Bind(2, limit);
+        result.entries.reserve(static_cast<std::size_t>(std::max(limit, 0)));
+        std::int32_t rank = 0;
+        while (q.statement.Step()) {
+            result.entries.push_back({q.statement.Text(0),
+                                      static_cast<std::int32_t>(q.statement.Int(1)), ++rank,
+                                      q.statement.Text(2)});
         }
     }
-    ReturnReader(std::move(reader));
+    return result;
+}
+
+OwnEntry SqliteStore::Rank(std::string_view publicKey, std::string_view player, bool ascending) {
+    CheckFile();
+    ReaderLease reader(*this);
+    OwnEntry result;
+    ReadTransaction transaction(*reader);
+    Board board = FindBoard(*reader, publicKey);
+    if (board.id == 0) {
+        result.outcome = Outcome::UnknownBoard;
+        return result;
+    }
+    if (!reader->HasPlayer(player)) {
+        result.outcome = Outcome::UnknownPlayer;
+        return result;
+    }
+    std::int64_t seq = 0;
+    {
+        Using q(reader->Get("SELECT username, score, extra, seq FROM entries "
+                            "WHERE board_id = ?1 AND player = ?2"));
+        q.statement.Bind(1, board.id).BindBlob(2, player);
+        if (!q.statement.Step()) {
+            result.outcome = Outcome::NoEntry;
+            return result;
+        }
+        result.entry.Username = q.statement.Text(0);
+        result.entry.Score = static_cast<std::int32_t>(q.statement.Int(1));
+        result.entry.Extra = q.statement.Text(2);
+        seq = q.statement.Int(3);
+    }
+    std::int64_t ahead = 0;
+    {
+        Using q(reader->Get(ascending ? kAheadAscending : kAheadDescending));
+        q.statement.Bind(1, board.id).Bind(2, result.entry.Score);
+        if (q.statement.Step()) ahead = q.statement.Int(0);
+    }
+    {
+        // Equal scores reached earlier are ahead in both orders.
+        Using q(reader->Get("SELECT count(*) FROM entries "
+                            "WHERE board_id = ?1 AND score = ?2 AND seq < ?3"));
+        q.statement.Bind(1, board.id).Bind(2, result.entry.Score).Bind(3, seq);
+        if (q.statement.Step()) ahead += q.statement.Int(0);
+    }
+    result.entry.Rank = static_cast<std::int32_t>(
+        std::min<std::int64_t>(ahead + 1, std::numeric_limits<std::int32_t>::max()));
     return result;
 }
 

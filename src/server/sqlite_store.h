@@ -9,7 +9,22 @@
 // may take the last moments. With `Sync::Full` it returns once the log is on the disk, so an
 // answered upload also survives a power loss; that costs one disk sync per batch, which bounds a
 // single connection to the disk's sync rate.
+//
+// Bounded log: besides the copying that never blocks, a log past `logLimitBytes` is copied back
+// whole and truncated (writers wait for that moment), and SQLite cuts the file back to the limit
+// whenever it starts the log over, so mixed reads and writes cannot grow it without end.
+//
+// The file is made readable by its owner only. Once a second the file's identity (device and
+// inode) is compared with the one opened: a file deleted or replaced under the server makes every
+// later request throw StoreUnavailable (and one error line), instead of serving a file nobody
+// else can see.
+//
+// Own rank: a table of score counts per board at three widths (single scores, 1,024 and 2^20
+// wide), kept by triggers in the same transaction as every change of an entry, so the entries
+// ahead of a score are a sum of at most a few thousand counts whatever the board's size; equal
+// scores reached earlier are counted on the score index.
 
+#include <atomic>
 #include <condition_variable>
 #include <filesystem>
 #include <memory>
@@ -28,23 +43,33 @@ class SqliteStore final : public LeaderboardStore {
   public:
     enum class Sync { Full, Normal };
 
-    // Opens or creates the file and its tables; throws StoreError when it cannot.
-    explicit SqliteStore(const std::filesystem::path& file, Sync sync = Sync::Normal);
+    static constexpr std::int64_t kDefaultLogLimitBytes = 16 << 20;
+
+    // Opens the file (creating it when `create`, else a missing file is an error) and brings its
+    // tables up to date; throws StoreError when it cannot.
+    explicit SqliteStore(const std::filesystem::path& file, Sync sync = Sync::Normal,
+                         bool create = true, std::int64_t logLimitBytes = kDefaultLogLimitBytes);
     ~SqliteStore() override;
 
     // $XDG_DATA_HOME/mzfootball/leaderboard.db, else ~/.local/share/mzfootball/leaderboard.db.
     static std::filesystem::path DefaultPath();
 
-    std::string CreateBoard(std::string_view name) override;
+    std::optional<std::string> CreateBoard(std::string_view name, ScoreRange scores) override;
     std::vector<BoardInfo> Boards() override;
     void AddPlayer(std::string_view player) override;
     Outcome Upload(const EntryUpload& upload) override;
     TopEntries Top(std::string_view publicKey, std::string_view player, bool ascending,
                    int limit) override;
+    OwnEntry Rank(std::string_view publicKey, std::string_view player, bool ascending) override;
 
   private:
     class Connection;
+    class ReaderLease;
     struct Pending;
+    struct Board {
+        std::int64_t id = 0;  // 0: no such board
+        ScoreRange scores;
+    };
 
     void CommitBatch(const std::vector<Pending*>& batch);
     // Orders uploads for ties: the time of the upload in microseconds, always above the last one
@@ -52,13 +77,22 @@ class SqliteStore final : public LeaderboardStore {
     // row, which would cost every commit one more page; servers sharing the file share the
     // clock. Called with the writer held.
     std::int64_t NextUploadOrder();
-    std::int64_t BoardId(Connection& connection, std::string_view publicKey);
+    Board FindBoard(Connection& connection, std::string_view publicKey);
     void Checkpoints();
+    // Throws StoreUnavailable once the file was found deleted or replaced.
+    void CheckFile() const;
+    // Compares the file's identity with the one opened; false (and an error line) when it
+    // changed.
+    bool FileStillOurs();
     std::unique_ptr<Connection> TakeReader();
     void ReturnReader(std::unique_ptr<Connection> reader);
 
     std::filesystem::path _file;
     Sync _sync;
+    std::int64_t _logLimitBytes;
+    std::uint64_t _fileDevice = 0;
+    std::uint64_t _fileInode = 0;
+    std::atomic<bool> _fileGone{false};
     std::mutex _writerMutex;
     std::unique_ptr<Connection> _writer;
     std::int64_t _lastUploadOrder = 0;
@@ -73,7 +107,7 @@ class SqliteStore final : public LeaderboardStore {
 
     // Boards are never removed, so a key once found keeps its row id.
     std::mutex _boardsMutex;
-    std::unordered_map<std::string, std::int64_t> _boardIds;
+    std::unordered_map<std::string, Board> _boards;
 
     std::mutex _checkpointMutex;
     std::condition_variable _checkpointWanted;

@@ -18,6 +18,8 @@ namespace json_detail = engine::json_detail;
 
 namespace {
 
+namespace wire = mz::protocol;
+
 constexpr std::size_t kMaxUserGuid = 64;
 
 // The identity as the service sent it, without surrounding white space; empty when it is not a
@@ -82,7 +84,7 @@ void LeaderboardClient::WithIdentity(std::function<void(const std::string&)> sen
 void LeaderboardClient::Authorize() {
     _authorizing = true;
     WebClient::Current().Get(
-        Route("/authorize"),
+        Route(wire::kAuthorizeRoute),
         [this](const WebResponse& r) {
             _authorizing = false;
             std::string guid;
@@ -125,16 +127,16 @@ std::optional<std::vector<LeaderboardEntry>> LeaderboardClient::ParseEntries(std
     for (const Json& item : *parsed) {
         if (!item.is_object()) return fail("an entry is not an object");
         LeaderboardEntry e;
-        const auto name = item.find("Username");
-        const auto score = item.find("Score");
-        const auto rank = item.find("Rank");
+        const auto name = item.find(wire::kUsernameMember);
+        const auto score = item.find(wire::kScoreMember);
+        const auto rank = item.find(wire::kRankMember);
         if (name == item.end() || !name->is_string()) return fail("an entry has no Username");
         if (score == item.end() || !json_detail::ReadValue(*score, e.Score))
             return fail("an entry has no whole-number Score");
         if (rank == item.end() || !json_detail::ReadValue(*rank, e.Rank))
             return fail("an entry has no whole-number Rank");
         e.Username = name->get<std::string>();
-        if (const auto extra = item.find("Extra"); extra != item.end() && extra->is_string())
+        if (const auto extra = item.find(wire::kExtraMember); extra != item.end() && extra->is_string())
             e.Extra = extra->get<std::string>();
         entries.push_back(std::move(e));
     }
@@ -154,9 +156,11 @@ void LeaderboardClient::FetchBoard(const std::string& publicKey, bool isInAscend
     }
     WithIdentity(
         [this, publicKey, isInAscendingOrder, completion](const std::string& guid) {
-            const std::string url = Route("/get") + "?publicKey=" + WebClient::UrlEncode(publicKey) +
-                                    "&userGuid=" + WebClient::UrlEncode(guid) +
-                                    "&isInAscendingOrder=" + (isInAscendingOrder ? "true" : "false");
+            const std::string url =
+                fmt::format("{}?{}={}&{}={}&{}={}", Route(wire::kFetchRoute), wire::kPublicKeyField,
+                            WebClient::UrlEncode(publicKey), wire::kUserGuidField,
+                            WebClient::UrlEncode(guid), wire::kAscendingField,
+                            isInAscendingOrder ? "true" : "false");
             WebClient::Current().Get(
                 url,
                 [guid, completion](const WebResponse& r) {
@@ -192,12 +196,12 @@ void LeaderboardClient::UploadEntry(const std::string& publicKey, const std::str
     WithIdentity(
         [this, publicKey, username, score, extra, completion](const std::string& guid) {
             WebClient::Current().PostForm(
-                Route("/entry/upload"),
-                {{"publicKey", publicKey},
-                 {"username", username},
-                 {"score", std::to_string(score)},
-                 {"extra", extra},
-                 {"userGuid", guid}},
+                Route(wire::kUploadRoute),
+                {{std::string(wire::kPublicKeyField), publicKey},
+                 {std::string(wire::kUsernameField), username},
+                 {std::string(wire::kScoreField), std::to_string(score)},
+                 {std::string(wire::kExtraField), extra},
+                 {std::string(wire::kUserGuidField), guid}},
                 [guid, username, score, completion](const WebResponse& r) {
                     const bool ok = r.status == 200 && r.error.empty();
                     if (ok) Log::Dev("Leaderboard entry uploaded: {} with {}", username, score);

@@ -4,10 +4,8 @@
 // here blocks a frame; completions run on the main thread in a later frame. Failures never throw:
 // the completion gets none (or false) and an error line says why.
 //
-// The service speaks three routes under its address:
-//   GET  /authorize                                   -> the player identity (text)
-//   GET  /get?publicKey=&userGuid=&isInAscendingOrder= -> JSON array of entries
-//   POST /entry/upload  publicKey, username, score, extra, userGuid (form fields, in this order)
+// The service's routes, fields and entry record are those of protocol/leaderboard_protocol.h,
+// shared with the server; the client uses /authorize, /get and /entry/upload.
 // A request succeeds exactly when the status is 200 (and, for a fetch, the body is a JSON array
 // of entries). Anything else is a failure with an error line. A 403 means the service does not
 // know the identity: it is forgotten, and the next request asks for a new one.
@@ -24,13 +22,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/net/web_client.h"
+#include "protocol/leaderboard_protocol.h"
 
-struct LeaderboardEntry {
-    std::string Username;
-    int Score = 0;
-    int Rank = 0;
-    std::string Extra;
-};
+using LeaderboardEntry = mz::protocol::LeaderboardEntry;
 
 struct LeaderboardSettings {
     // The service's address, e.g. "https://board.example" (a path prefix is kept).

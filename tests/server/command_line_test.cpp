@@ -62,7 +62,8 @@ TEST(LeaderboardCommandLine, ServesHttpsWithTheGivenCertificate) {
     const auto& certs = mztest::TestCerts::Shared();
     TempDir dir;
     const std::string db = (dir.Path() / "b.db").string();
-    ServerProcess server({"--db", db, "--cert", certs.serverCert, "--key", certs.serverKey});
+    ServerProcess server(
+        {"--db", db, "--create", "--cert", certs.serverCert, "--key", certs.serverKey});
     ASSERT_TRUE(server.Ready());
     EXPECT_EQ(server.Url(), "https://127.0.0.1:" + std::to_string(server.Port()));
 
@@ -92,7 +93,8 @@ TEST(LeaderboardCommandLine, PlainHttpOnANameThatResolvesToLoopback) {
 
 TEST(LeaderboardCommandLine, SlowClientsAreCutOff) {
     TempDir dir;
-    ServerProcess server({"--db", (dir.Path() / "b.db").string(), "--request-timeout", "1"});
+    ServerProcess server(
+        {"--db", (dir.Path() / "b.db").string(), "--create", "--request-timeout", "1"});
     ASSERT_TRUE(server.Ready());
     int fd = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);

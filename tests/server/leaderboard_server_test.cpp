@@ -118,7 +118,7 @@ protected:
         return out;
     }
 
-    void KillDuringUploads(const std::vector<std::string>& serve);
+    void KillDuringUploads(const std::vector<std::string>& serve, const std::string& board);
 
     TempDir _dir;
     std::vector<std::string> _store;
@@ -264,9 +264,9 @@ TEST_P(LeaderboardServerTest, BadUploadsAreRefusedAndChangeNothing) {
         {"body too large", good + "&pad=" + std::string(20000, 'p'), 413},
     };
     for (const Case& c : cases) EXPECT_EQ(PostForm(c.body, c.type), c.status) << c.what;
-    // Limits at the edge are accepted.
+    // Limits at the edge are accepted (the board's default range is 0 to 2^31 - 1).
     std::string other = Authorize();
-    EXPECT_EQ(Upload(key, other, std::string(128, 'n'), -2147483648, std::string(1024, 'e')), 200);
+    EXPECT_EQ(Upload(key, other, std::string(128, 'n'), 0, std::string(1024, 'e')), 200);
 
     const std::string q = "publicKey=" + key + "&userGuid=" + guid;
     const std::vector<std::pair<std::string, int>> fetches{
@@ -357,15 +357,16 @@ TEST_P(LeaderboardServerTest, RestartKeepsEveryAcknowledgedUpload) {
 // restart every upload that was answered 200 is there (or a later one of the same player).
 // SQLite is killed in both of its sync modes.
 TEST_P(LeaderboardServerTest, KillingTheServerLosesNoAcknowledgedUpload) {
-    KillDuringUploads({"--rate", "0"});
+    KillDuringUploads({"--rate", "0"}, "Main");
     if (GetParam() == Storage::Sqlite) {
         SCOPED_TRACE("--sync full");
-        KillDuringUploads({"--rate", "0", "--sync", "full"});
+        KillDuringUploads({"--rate", "0", "--sync", "full"}, "Synced");
     }
 }
 
-void LeaderboardServerTest::KillDuringUploads(const std::vector<std::string>& serve) {
-    std::string key = CreateBoard();
+void LeaderboardServerTest::KillDuringUploads(const std::vector<std::string>& serve,
+                                              const std::string& board) {
+    std::string key = CreateBoard(board);
     Start(serve);
     constexpr int kClients = 4;
     constexpr int kPlayersEach = 5;
