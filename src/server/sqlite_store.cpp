@@ -214,13 +214,15 @@ class SqliteStore::Connection {
     }
 
     // Instead of copying the log back itself after a commit, tells `due` once the log has
-    // grown past a thousand pages.
-    void HandCheckpointsTo(std::function<void()> due) {
+    // grown past `pages` pages.
+    void HandCheckpointsTo(std::function<void()> due, int pages) {
         _checkpointDue = std::move(due);
+        _checkpointPages = pages;
         sqlite3_wal_hook(
             _db,
-            [](void* self, sqlite3*, const char*, int pages) {
-                if (pages >= 1000) static_cast<Connection*>(self)->_checkpointDue();
+            [](void* self, sqlite3*, const char*, int logPages) {
+                auto* connection = static_cast<Connection*>(self);
+                if (logPages >= connection->_checkpointPages) connection->_checkpointDue();
                 return SQLITE_OK;
             },
             this);
@@ -282,6 +284,7 @@ class SqliteStore::Connection {
     // Keyed by the SQL text's address: every statement is a literal.
     std::unordered_map<const char*, std::unique_ptr<Statement>> _statements;
     std::function<void()> _checkpointDue;
+    int _checkpointPages = 1000;
 };
 
 // A pooled reader for one operation. A reader left inside a transaction (its end failed) is
@@ -355,11 +358,14 @@ SqliteStore::SqliteStore(const fs::path& file, Sync sync, bool create, std::int6
     _fileInode = info.st_ino;
     // When SQLite starts the log over, it cuts a longer file back to this size.
     _writer->Exec(fmt::format("PRAGMA journal_size_limit={}", _logLimitBytes).c_str());
-    _writer->HandCheckpointsTo([this] {
-        std::lock_guard lock(_checkpointMutex);
-        _checkpointDue = true;
-        _checkpointWanted.notify_one();
-    });
+    // A checkpoint is asked for after a thousand pages (4 MB), or a quarter of a lower limit.
+    _writer->HandCheckpointsTo(
+        [this] {
+            std::lock_guard lock(_checkpointMutex);
+            _checkpointDue = true;
+            _checkpointWanted.notify_one();
+        },
+        static_cast<int>(std::clamp<std::int64_t>(_logLimitBytes / 4 / 4096, 16, 1000)));
     _writer->Exec("BEGIN IMMEDIATE");
     try {
         _writer->Exec(kSchema);
@@ -430,7 +436,15 @@ void SqliteStore::Checkpoints() {
                 // for long, it tries again a second later.
                 db->SetBusyTimeout(200);
             }
-            db->Checkpoint(tooLong ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_PASSIVE);
+            if (tooLong) {
+                // Uploads keep taking SQLite's write lock back at once, so the checkpoint could
+                // wait for it for ever: it takes the writer's turn instead, for the moment it
+                // needs.
+                std::lock_guard writer(_writerMutex);
+                db->Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+            } else {
+                db->Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+            }
         } catch (const StoreError&) {
             // The next round asks again; the log only grows meanwhile.
             db.reset();

@@ -5,7 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "server/server_process.h"
 #include "support/test_certs.h"
@@ -30,6 +35,9 @@ TEST(LeaderboardCommandLine, BadArgumentsExitWithTwo) {
         {"serve", "--bogus"},
         {"board", "create"},
         {"board"},
+        {"board", "create", "Main", "--min-score", "5", "--max-score", "4", "--db", db},
+        {"board", "create", "Main", "--max-score", "2147483648", "--db", db},
+        {"board", "create", "Main", "--min-score", "low", "--db", db},
     };
     for (const auto& args : cases) {
         CommandResult r = RunLeaderboard(args);
@@ -56,6 +64,89 @@ TEST(LeaderboardCommandLine, FailuresToStartExitWithOne) {
         EXPECT_TRUE(r.out.empty()) << r.out;
         EXPECT_NE(r.err.find("mzleaderboard: "), std::string::npos) << r.err;
     }
+}
+
+// `serve` does not make a store by accident: a mistyped path or a deleted file is an error
+// unless --create asks for an empty store, which (like `board create`) only its owner can read.
+TEST(LeaderboardCommandLine, ServeNeedsAStoreOrCreate) {
+    namespace fs = std::filesystem;
+    TempDir dir;
+    const fs::path db = dir.Path() / "b.db";
+    CommandResult refused = RunLeaderboard({"serve", "--port", "0", "--db", db.string()});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("--create"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(db));
+    CommandResult list = RunLeaderboard({"board", "list", "--db", db.string()});
+    EXPECT_EQ(list.exitCode, 1);
+    EXPECT_FALSE(fs::exists(db));
+
+    {
+        ServerProcess server({"--db", db.string(), "--create"});
+        ASSERT_TRUE(server.Ready());
+    }
+    const fs::path made = dir.Path() / "made.db";
+    ASSERT_EQ(RunLeaderboard({"board", "create", "Main", "--db", made.string()}).exitCode, 0);
+    for (const fs::path& file : {db, made}) {
+        struct stat info {};
+        ASSERT_EQ(stat(file.c_str(), &info), 0) << file;
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << file;
+    }
+    ServerProcess again({"--db", db.string()});
+    EXPECT_TRUE(again.Ready());
+}
+
+// Board names are 1 to 64 printable characters and unique; `board list` escapes what older
+// stores may hold, so a name cannot forge a line or move the terminal's cursor.
+TEST(LeaderboardCommandLine, BoardNamesAreCheckedAndListedEscaped) {
+    TempDir dir;
+    const std::string db = (dir.Path() / "b.db").string();
+    struct Case {
+        std::string name;
+        int exitCode;
+    };
+    std::string longest;
+    for (int i = 0; i < 64; ++i) longest += "\xC3\xA9";  // 64 characters, 128 bytes
+    const std::vector<Case> cases{
+        {"Mz Football", 0},
+        {longest, 0},
+        {"Mz Football", 1},  // taken
+        {"", 2},
+        {longest + "e", 2},
+        {"two\nlines", 2},
+        {"red\x1B[31m", 2},
+        {"tab\there", 2},
+        {"abc\xE2\x80\xAE" "cba", 2},  // right-to-left override
+        {"bad\xC3", 2},
+    };
+    for (const Case& c : cases) {
+        CommandResult r = RunLeaderboard({"board", "create", c.name, "--db", db});
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
+        EXPECT_EQ(r.out.empty(), c.exitCode != 0) << c.name;
+        if (c.exitCode != 0) {
+            EXPECT_NE(r.err.find("mzleaderboard: "), std::string::npos) << c.name;
+        }
+    }
+
+    // A name an older server took without checking.
+    sqlite3* handle = nullptr;
+    ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(handle,
+                           "INSERT INTO boards(public_key, name, created_at) VALUES("
+                           "'0123456789abcdef0123456789abcdef', "
+                           "'evil' || char(10) || 'ffff forged' || char(27) || '[2J\\' || "
+                           "char(8238), 0)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(handle);
+    CommandResult listed = RunLeaderboard({"board", "list", "--db", db});
+    ASSERT_EQ(listed.exitCode, 0) << listed.err;
+    std::vector<std::string> lines;
+    std::istringstream text(listed.out);
+    for (std::string line; std::getline(text, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << listed.out;
+    EXPECT_EQ(lines[0].substr(33), "Mz Football");
+    EXPECT_EQ(lines[1].substr(33), longest);
+    EXPECT_EQ(lines[2], "0123456789abcdef0123456789abcdef evil\\nffff forged\\x1B[2J\\\\\\u{202E}");
 }
 
 TEST(LeaderboardCommandLine, ServesHttpsWithTheGivenCertificate) {

@@ -3,12 +3,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <libpq-fe.h>
 #include <netinet/in.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <thread>
@@ -65,8 +68,10 @@ protected:
         _client = std::make_unique<mztest::TestHttpClient>(_server->Port());
     }
 
-    std::string CreateBoard(const std::string& name = "Main") {
+    std::string CreateBoard(const std::string& name = "Main",
+                            const std::vector<std::string>& options = {}) {
         std::vector<std::string> args{"board", "create", name};
+        args.insert(args.end(), options.begin(), options.end());
         args.insert(args.end(), _store.begin(), _store.end());
         CommandResult r = RunLeaderboard(args);
         EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -111,6 +116,16 @@ protected:
                              &status);
         EXPECT_EQ(status, 200);
         return entries;
+    }
+    // GET /rank with the query; the status in *status, the entry (or null) answered.
+    engine::Json OwnRank(const std::string& query, int* status) {
+        auto res = _client->Get("/rank?" + query);
+        *status = res ? res->status : -1;
+        if (!res || res->status != 200) return nullptr;
+        EXPECT_EQ(res->Header("Content-Type"), "application/json");
+        auto parsed = engine::ParseJson(res->body);
+        EXPECT_TRUE(parsed && parsed->is_object()) << res->body;
+        return parsed ? *parsed : engine::Json();
     }
     static std::vector<Entry> Names(const engine::Json& entries) {
         std::vector<Entry> out;
@@ -257,6 +272,16 @@ TEST_P(LeaderboardServerTest, BadUploadsAreRefusedAndChangeNothing) {
         {"username with NUL", with("username", "a%00b"), 400},
         {"extra too long", with("extra", std::string(1025, 'x')), 400},
         {"extra not UTF-8", with("extra", "%ED%A0%80"), 400},
+        {"username with ESC (a terminal escape)", with("username", "a%1B%5B31mb"), 400},
+        {"username with a newline", with("username", "a%0Ab"), 400},
+        {"username with DEL", with("username", "a%7Fb"), 400},
+        {"username with a C1 control", with("username", "a%C2%9Bb"), 400},
+        {"username with a right-to-left override", with("username", "a%E2%80%AEb"), 400},
+        {"username with a bidi isolate", with("username", "a%E2%81%A6b"), 400},
+        {"username with a line separator", with("username", "a%E2%80%A8b"), 400},
+        {"extra with a tab", with("extra", "%7B%09%7D"), 400},
+        {"extra with a left-to-right embedding", with("extra", "%E2%80%AA"), 400},
+        {"score below the board's range", with("score", "-1"), 400},
         {"broken escape", with("username", "a%G1"), 400},
         {"not a form", good, 400, "application/json"},
         {"unknown identity", with("userGuid", "0123456789abcdef0123456789abcdef"), 403},
@@ -264,9 +289,11 @@ TEST_P(LeaderboardServerTest, BadUploadsAreRefusedAndChangeNothing) {
         {"body too large", good + "&pad=" + std::string(20000, 'p'), 413},
     };
     for (const Case& c : cases) EXPECT_EQ(PostForm(c.body, c.type), c.status) << c.what;
-    // Limits at the edge are accepted (the board's default range is 0 to 2^31 - 1).
+    // Limits at the edge are accepted (the board's default range is 0 to 2^31 - 1), and so is
+    // text beyond ASCII that changes no direction.
     std::string other = Authorize();
     EXPECT_EQ(Upload(key, other, std::string(128, 'n'), 0, std::string(1024, 'e')), 200);
+    EXPECT_EQ(Upload(key, Authorize(), "Zoë 🙂", 2147483647, R"({"Gender":"Female"})"), 200);
 
     const std::string q = "publicKey=" + key + "&userGuid=" + guid;
     const std::vector<std::pair<std::string, int>> fetches{
@@ -286,7 +313,7 @@ TEST_P(LeaderboardServerTest, BadUploadsAreRefusedAndChangeNothing) {
     }
 
     auto entries = Top(key, guid, true);
-    ASSERT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[1]["Username"], "Kept");
     EXPECT_EQ(entries[1]["Score"], 4);
     EXPECT_EQ(entries[1]["Extra"], "kept");
@@ -341,6 +368,241 @@ TEST_P(LeaderboardServerTest, TwoServersShareOneBoard) {
     ASSERT_TRUE(fetched && fetched->status == 200);
     EXPECT_THAT(Names(*engine::ParseJson(fetched->body)),
                 ::testing::ElementsAre(IsEntry("Leo", 2), IsEntry("Mia", 1)));
+}
+
+// A board's range is set when it is made; uploads outside it are refused and change nothing.
+TEST_P(LeaderboardServerTest, UploadsOutsideTheBoardsScoreRangeAreRefused) {
+    std::string key = CreateBoard("Ranged", {"--min-score", "-5", "--max-score", "10"});
+    Start();
+    std::string guid = Authorize();
+    const std::vector<std::pair<int, int>> cases{{-5, 200}, {10, 200}, {0, 200},  {-6, 400},
+                                                 {11, 400}, {-2147483648, 400}, {2147483647, 400}};
+    int lastStored = 0;
+    for (const auto& [score, status] : cases) {
+        EXPECT_EQ(Upload(key, guid, "Ranged", score), status) << score;
+        if (status == 200) lastStored = score;
+    }
+    EXPECT_THAT(Names(Top(key, guid)), ::testing::ElementsAre(IsEntry("Ranged", lastStored)));
+
+    std::vector<std::string> list{"board", "list"};
+    list.insert(list.end(), _store.begin(), _store.end());
+    CommandResult listed = RunLeaderboard(list);
+    EXPECT_EQ(listed.exitCode, 0) << listed.err;
+    EXPECT_EQ(listed.out, key + " Ranged\n");
+}
+
+// /rank answers every player's entry with the rank /get gives it, in both orders, with ties by
+// who reached the score first; scores far apart land in different count buckets.
+TEST_P(LeaderboardServerTest, OwnRankAgreesWithTheFetchInBothOrders) {
+    std::string key = CreateBoard("Ranks", {"--min-score", "-3000000"});
+    Start({"--rate", "0", "--max-entries", "1000"});
+    const std::vector<Entry> uploads{
+        {"A", 5},       {"B", 7},    {"C", 5},          {"D", 1},       {"E", 7},
+        {"A", 5},       {"F", 5},    {"D", 5},          {"G", 1024},    {"H", 1023},
+        {"I", 2000000}, {"J", -1},   {"K", -2999999},   {"L", 1048576}, {"M", 1048575},
+        {"B", 1023},    {"N", 0},    {"E", 2000000},    {"O", -1024},   {"P", 5},
+        {"C", 6},       {"C", 5}};
+    std::map<std::string, std::string> guids;
+    for (const auto& u : uploads) {
+        if (!guids.count(u.name)) guids[u.name] = Authorize();
+        ASSERT_EQ(Upload(key, guids[u.name], u.name, u.score, "x" + u.name), 200);
+    }
+    for (bool ascending : {false, true}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        auto all = Top(key, guids["A"], ascending);
+        ASSERT_EQ(all.size(), guids.size());
+        for (const auto& e : all) {
+            int status = 0;
+            std::string name = e["Username"];
+            auto own = OwnRank("publicKey=" + key + "&userGuid=" + guids[name] +
+                                   "&isInAscendingOrder=" + (ascending ? "true" : "false"),
+                               &status);
+            ASSERT_EQ(status, 200) << name;
+            EXPECT_EQ(own, e) << name;
+        }
+    }
+    // Without the flag the order is best first.
+    int status = 0;
+    auto best = OwnRank("publicKey=" + key + "&userGuid=" + guids["E"], &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(best["Rank"], 2);  // behind I, who reached 2,000,000 first
+
+    const std::string guid = guids["A"];
+    const std::string q = "publicKey=" + key + "&userGuid=";
+    const std::vector<std::pair<std::string, int>> refused{
+        {q + Authorize(), 404},  // known, but no entry on this board
+        {q + "ffffffffffffffffffffffffffffffff", 403},
+        {"publicKey=ffffffffffffffffffffffffffffffff&userGuid=" + guid, 404},
+        {"publicKey=" + key, 400},
+        {"userGuid=" + guid, 400},
+        {q + guid + "&userGuid=" + guid, 400},
+        {q + guid + "&isInAscendingOrder=maybe", 400},
+        {q + guid + "&isInAscendingOrder=true&isInAscendingOrder=true", 400},
+    };
+    for (const auto& [query, expected] : refused) {
+        int got = 0;
+        OwnRank(query, &got);
+        EXPECT_EQ(got, expected) << query;
+    }
+    auto none = _client->Get("/rank?" + q + Authorize());
+    ASSERT_TRUE(none);
+    EXPECT_EQ(none->body, "no entry\n");
+}
+
+// The tables as the server made them before boards had score ranges, score counts and the
+// ranked index; a store of that age must keep working.
+constexpr const char* kOldSqliteSchema = R"sql(
+CREATE TABLE boards(id INTEGER PRIMARY KEY, public_key TEXT NOT NULL UNIQUE, name TEXT NOT NULL,
+    created_at INTEGER NOT NULL);
+CREATE TABLE players(id BLOB PRIMARY KEY, created_at INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE entries(board_id INTEGER NOT NULL REFERENCES boards(id), player BLOB NOT NULL,
+    username TEXT NOT NULL, score INTEGER NOT NULL, extra TEXT NOT NULL, seq INTEGER NOT NULL,
+    PRIMARY KEY(board_id, player)) WITHOUT ROWID;
+CREATE INDEX entries_ascending ON entries(board_id, score, seq);
+CREATE INDEX entries_descending ON entries(board_id, score DESC, seq);
+INSERT INTO boards VALUES(1, '0123456789abcdef0123456789abcdef', 'Old', 0);
+INSERT INTO entries VALUES(1, x'01', 'Old1', 30, '', 1), (1, x'02', 'Old2', 10, '', 2),
+    (1, x'03', 'Old3', 30, '', 3), (1, x'04', 'Old4', -7, '', 4);
+)sql";
+constexpr const char* kOldPostgresSchema = R"sql(
+SET client_min_messages TO warning;
+CREATE TABLE boards(id BIGSERIAL PRIMARY KEY, public_key TEXT NOT NULL UNIQUE, name TEXT NOT NULL,
+    created_at TIMESTAMPTZ NOT NULL DEFAULT now());
+CREATE TABLE players(id BYTEA PRIMARY KEY, created_at TIMESTAMPTZ NOT NULL DEFAULT now());
+CREATE SEQUENCE entry_seq;
+CREATE TABLE entries(board_id BIGINT NOT NULL REFERENCES boards(id),
+    player BYTEA NOT NULL REFERENCES players(id), username TEXT NOT NULL, score INTEGER NOT NULL,
+    extra TEXT NOT NULL, seq BIGINT NOT NULL, PRIMARY KEY(board_id, player));
+CREATE INDEX entries_ascending ON entries(board_id, score, seq);
+CREATE INDEX entries_descending ON entries(board_id, score DESC, seq);
+INSERT INTO boards(public_key, name) VALUES('0123456789abcdef0123456789abcdef', 'Old');
+INSERT INTO players(id) VALUES('\x01'), ('\x02'), ('\x03'), ('\x04');
+INSERT INTO entries SELECT 1, p, n, s, '', nextval('entry_seq') FROM (VALUES('\x01'::bytea, 'Old1', 30),
+    ('\x02'::bytea, 'Old2', 10), ('\x03'::bytea, 'Old3', 30), ('\x04'::bytea, 'Old4', -7)) AS v(p, n, s);
+)sql";
+
+// Runs SQL on a PostgreSQL connection string; false (with a test failure) when it fails.
+bool RunPostgres(const std::string& connection, const char* sql) {
+    PGconn* c = PQconnectdb(connection.c_str());
+    PGresult* r = PQexec(c, sql);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    EXPECT_TRUE(ok) << PQerrorMessage(c);
+    PQclear(r);
+    PQfinish(c);
+    return ok;
+}
+
+// A store made by the server before score ranges, score counts and the ranked index: it opens,
+// gets the counts from its entries and the default range, and answers as before.
+TEST_P(LeaderboardServerTest, StoresFromBeforeKeepWorking) {
+    const std::string key = "0123456789abcdef0123456789abcdef";
+    if (GetParam() == Storage::Sqlite) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(_store[1].c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, kOldSqliteSchema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    } else {
+        // A database of its own, so the other tests' tables do not meet the old ones.
+        ASSERT_TRUE(RunPostgres(_store[1], "DROP DATABASE IF EXISTS old_store"));
+        ASSERT_TRUE(RunPostgres(_store[1], "CREATE DATABASE old_store"));
+        _store[1] += " dbname=old_store";
+        ASSERT_TRUE(RunPostgres(_store[1], kOldPostgresSchema));
+    }
+    Start();
+    std::string guid = Authorize();
+    EXPECT_THAT(Names(Top(key, guid)),
+                ::testing::ElementsAre(IsEntry("Old1", 30), IsEntry("Old3", 30),
+                                       IsEntry("Old2", 10), IsEntry("Old4", -7)));
+    EXPECT_EQ(Upload(key, guid, "New", -1), 400);  // the default range starts at 0
+    ASSERT_EQ(Upload(key, guid, "New", 30), 200);
+    int status = 0;
+    auto own = OwnRank("publicKey=" + key + "&userGuid=" + guid, &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(own["Rank"], 3);
+    own = OwnRank("publicKey=" + key + "&userGuid=" + guid + "&isInAscendingOrder=true", &status);
+    EXPECT_EQ(own["Rank"], 5);
+    EXPECT_EQ(_server->Stop(), 0);
+
+    if (GetParam() == Storage::Sqlite) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(_store[1].c_str(), &db), SQLITE_OK);
+        std::vector<std::string> indexes;
+        sqlite3_exec(
+            db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'entries' "
+                "AND sql IS NOT NULL ORDER BY name",
+            [](void* out, int, char** values, char**) {
+                static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
+                return 0;
+            },
+            &indexes, nullptr);
+        sqlite3_close(db);
+        EXPECT_THAT(indexes, ::testing::ElementsAre("entries_ascending", "entries_ranked"));
+    }
+}
+
+// A database lock held past the time limit (PostgreSQL), or the store file deleted or replaced
+// under the server (SQLite): requests are answered 503 with a line saying why, before their
+// deadline, and nothing is stored.
+TEST_P(LeaderboardServerTest, AStoreThatCannotAnswerIsAnswered503) {
+    std::string key = CreateBoard();
+    Start({"--rate", "0", "--request-timeout", "2"});
+    std::string guid = Authorize();
+    ASSERT_EQ(Upload(key, guid, "Before", 1), 200);
+    const std::string query = "publicKey=" + key + "&userGuid=" + guid;
+    auto expectUnavailable = [&] {
+        auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(Upload(key, guid, "During", 2), 503);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        int status = 0;
+        Fetch(query + "&isInAscendingOrder=false", &status);
+        EXPECT_EQ(status, 503);
+        OwnRank(query, &status);
+        EXPECT_EQ(status, 503);
+        auto res = _client->Get("/get?" + query + "&isInAscendingOrder=false");
+        ASSERT_TRUE(res);
+        EXPECT_EQ(res->body, "storage unavailable, try again later\n");
+    };
+    if (GetParam() == Storage::Postgres) {
+        PGconn* holder = PQconnectdb(_store[1].c_str());
+        PQclear(PQexec(holder, "BEGIN; LOCK TABLE entries IN ACCESS EXCLUSIVE MODE"));
+        expectUnavailable();
+        PQclear(PQexec(holder, "ROLLBACK"));
+        PQfinish(holder);
+        EXPECT_EQ(Upload(key, guid, "After", 3), 200);
+        EXPECT_THAT(Names(Top(key, guid)), ::testing::ElementsAre(IsEntry("After", 3)));
+        return;
+    }
+    namespace fs = std::filesystem;
+    const fs::path file = _store[1];
+    for (bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "deleted");
+        if (replaced) {
+            CreateBoard("Again");
+            Start({"--rate", "0", "--request-timeout", "2"});
+            guid = Authorize();
+            fs::copy_file(file, file.string() + ".copy");
+            fs::rename(file.string() + ".copy", file);
+        } else {
+            fs::remove(file);
+        }
+        // The file is checked about once a second.
+        int status = 200;
+        for (int i = 0; i < 100 && status != 503; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            auto res = _client->Get("/authorize");
+            status = res ? res->status : -1;
+        }
+        ASSERT_EQ(status, 503);
+        expectUnavailable();
+        if (!replaced) {
+            // A restart does not make an empty store in its place.
+            _server.reset();
+            std::vector<std::string> args = _store;
+            ServerProcess again(args);
+            EXPECT_FALSE(again.Ready());
+            EXPECT_FALSE(fs::exists(file));
+        }
+    }
 }
 
 TEST_P(LeaderboardServerTest, RestartKeepsEveryAcknowledgedUpload) {

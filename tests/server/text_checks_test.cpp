@@ -28,6 +28,49 @@ TEST(TextChecks, Utf8) {
     for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidUtf8(text), valid) << text;
 }
 
+// Texts shown to every player: controls (ESC starts a terminal escape), separators and bidi
+// controls are refused; other text beyond ASCII is fine.
+TEST(TextChecks, UnsafeCharacters) {
+    const std::vector<std::pair<std::string, bool>> cases{
+        {"", true},
+        {"Mia638400000000000000", true},
+        {R"({"Gender":"Male"})", true},
+        {"Zo\xC3\xAB \xF0\x9F\x99\x82 \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", true},  // ë, emoji, Arabic
+        {"\xC2\xA0", true},           // no-break space
+        {"a\x1B[31m", false},          // ESC
+        {"a\nb", false},
+        {"a\tb", false},
+        {"a\x7F", false},              // DEL
+        {"a\xC2\x85", false},          // C1 next line
+        {"a\xE2\x80\xA8", false},      // line separator
+        {"a\xE2\x80\xAE", false},      // right-to-left override
+        {"a\xE2\x80\xAA", false},      // left-to-right embedding
+        {"a\xE2\x81\xA7", false},      // right-to-left isolate
+        {"a\xE2\x80\x8F", false},      // right-to-left mark
+        {"a\xD8\x9C", false},          // Arabic letter mark
+    };
+    for (const auto& [text, safe] : cases) EXPECT_EQ(UnsafeCharacterIn(text).empty(), safe) << text;
+    EXPECT_EQ(UnsafeCharacterIn("x\xE2\x80\xAE"), "a bidi control character (U+202E)");
+}
+
+TEST(TextChecks, BoardNamesAndTerminalEscapes) {
+    EXPECT_EQ(BoardNameProblem("Mz Football"), "");
+    EXPECT_EQ(BoardNameProblem(std::string(64, 'a')), "");
+    EXPECT_NE(BoardNameProblem(std::string(65, 'a')), "");
+    EXPECT_NE(BoardNameProblem(""), "");
+    EXPECT_NE(BoardNameProblem("a\x1B"), "");
+    EXPECT_NE(BoardNameProblem("\xC3"), "");
+    const std::vector<std::pair<std::string, std::string>> escapes{
+        {"plain Zo\xC3\xAB", "plain Zo\xC3\xAB"},
+        {"a\nb\tc\rd\\e", "a\\nb\\tc\\rd\\\\e"},
+        {"\x1B[2J\x7F", "\\x1B[2J\\x7F"},
+        {"\xE2\x80\xAE\xC2\x85", "\\u{202E}\\u{0085}"},
+        {"cut\xC3", "cut\\xC3"},
+        {"\xFF\x80x", "\\xFF\\x80x"},
+    };
+    for (const auto& [text, shown] : escapes) EXPECT_EQ(EscapeForTerminal(text), shown) << text;
+}
+
 TEST(TextChecks, Int32AndFlag) {
     EXPECT_EQ(ParseInt32("0"), 0);
     EXPECT_EQ(ParseInt32("-2147483648"), INT32_MIN);
