@@ -6,6 +6,11 @@
 // upload is bound by the disk's sync when one upload is in flight at a time; the server shares
 // that sync among concurrent uploads. The board has 10,000 entries; MZ_BENCH_FULL=1 makes it
 // 1,000,000.
+//
+// Own rank (GET /rank through the service) of a random player of a board of
+// MZ_BENCH_RANK_ENTRIES entries (default 100,000; the goal is set at 10,000,000: under 1 ms
+// median, 5 ms p99, on both stores). The board is built once and kept for later runs: SQLite in
+// $TMPDIR/mz_bench_cache, PostgreSQL as a board named after its size.
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -13,8 +18,14 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <random>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +161,145 @@ void FetchTop100(benchmark::State& state, bool postgres) {
     }
 }
 
+int RankBoardSize() {
+    const char* size = std::getenv("MZ_BENCH_RANK_ENTRIES");
+    return size && std::atoi(size) > 0 ? std::atoi(size) : 100000;
+}
+
+// Player x of a rank board has the identity "g<x>", score random below 100,000 and reached at
+// time x.
+struct RankBoard {
+    std::unique_ptr<LeaderboardStore> store;
+    std::unique_ptr<LeaderboardService> service;
+    std::string key;
+    int entries = 0;
+};
+
+void FillSqliteRankBoard(const fs::path& file, const std::string& key, int entries) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "PRAGMA cache_size=-1000000; BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* player = nullptr;
+    sqlite3_stmt* entry = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO players VALUES(?1, 0)", -1, &player, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO entries SELECT id, ?1, ?2, ?3, '{\"Gender\":\"Male\"}', ?4 "
+                       "FROM boards WHERE public_key = ?5",
+                       -1, &entry, nullptr);
+    std::mt19937 random(7);
+    for (int x = 1; x <= entries; ++x) {
+        std::string digest = IdentityDigest(fmt::format("g{}", x));
+        std::string name = fmt::format("Player{}", x);
+        sqlite3_bind_blob(player, 1, digest.data(), 32, SQLITE_STATIC);
+        sqlite3_step(player);
+        sqlite3_reset(player);
+        sqlite3_bind_blob(entry, 1, digest.data(), 32, SQLITE_STATIC);
+        sqlite3_bind_text(entry, 2, name.c_str(), -1, SQLITE_STATIC);
+        sqlite3_bind_int(entry, 3, static_cast<int>(random() % 100000));
+        sqlite3_bind_int64(entry, 4, x);
+        sqlite3_bind_text(entry, 5, key.c_str(), -1, SQLITE_STATIC);
+        sqlite3_step(entry);
+        sqlite3_reset(entry);
+    }
+    sqlite3_finalize(player);
+    sqlite3_finalize(entry);
+    char* error = nullptr;
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &error) != SQLITE_OK)
+        engine::Log::Error("bench fill failed: {}", error ? error : "?");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+void FillPostgresRankBoard(const std::string& key, int entries) {
+    PGconn* c = PQconnectdb(PostgresUrl());
+    // Bulk: the counts are summed once after the rows instead of by the trigger for each.
+    std::string sql = fmt::format(
+        "SET client_min_messages TO warning; BEGIN; "
+        "ALTER TABLE entries DISABLE TRIGGER entries_counted; "
+        "INSERT INTO players(id) SELECT sha256(convert_to('g' || x, 'UTF8')) "
+        "FROM generate_series(1, {0}) AS x ON CONFLICT DO NOTHING; "
+        "INSERT INTO entries(board_id, player, username, score, extra, seq) "
+        "SELECT (SELECT id FROM boards WHERE public_key = '{1}'), "
+        "sha256(convert_to('g' || x, 'UTF8')), 'Player' || x, floor(random() * 100000)::int, "
+        "'{{\"Gender\":\"Male\"}}', x FROM generate_series(1, {0}) AS x; "
+        "INSERT INTO score_counts SELECT board_id, l, score >> (10 * l), count(*) FROM entries, "
+        "generate_series(0, 2) AS l WHERE board_id = (SELECT id FROM boards WHERE public_key = "
+        "'{1}') GROUP BY 1, 2, 3; "
+        "ALTER TABLE entries ENABLE TRIGGER entries_counted; COMMIT; VACUUM ANALYZE entries;",
+        entries, key);
+    PGresult* r = PQexec(c, sql.c_str());
+    if (PQresultStatus(r) != PGRES_COMMAND_OK)
+        engine::Log::Error("bench fill failed: {}", PQresultErrorMessage(r));
+    PQclear(r);
+    PQfinish(c);
+}
+
+RankBoard& KeptRankBoard(bool postgres) {
+    static std::unique_ptr<RankBoard> boards[2];
+    auto& kept = boards[postgres ? 1 : 0];
+    if (kept) return *kept;
+    kept = std::make_unique<RankBoard>();
+    RankBoard& board = *kept;
+    board.entries = RankBoardSize();
+    const std::string name = fmt::format("rank-{}", board.entries);
+    if (postgres) {
+        board.store = std::make_unique<PostgresStore>(PostgresUrl(), 4);
+        for (const BoardInfo& b : board.store->Boards())
+            if (b.name == name) board.key = b.publicKey;
+        if (board.key.empty()) {
+            board.key = board.store->CreateBoard(name, ScoreRange{}).value();
+            FillPostgresRankBoard(board.key, board.entries);
+        }
+    } else {
+        const fs::path folder = fs::temp_directory_path() / "mz_bench_cache";
+        const fs::path file = folder / (name + ".db");
+        const fs::path ready = folder / (name + ".ready");
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        if (!fs::exists(ready)) {
+            fs::remove(file, ec);
+            {
+                SqliteStore fresh(file);
+                board.key = fresh.CreateBoard(name, ScoreRange{}).value();
+            }
+            FillSqliteRankBoard(file, board.key, board.entries);
+            std::ofstream(ready) << board.key;
+        }
+        std::ifstream(ready) >> board.key;
+        board.store = std::make_unique<SqliteStore>(file);
+    }
+    ServiceOptions options;
+    options.uploadsPerSecond = 0;
+    board.service = std::make_unique<LeaderboardService>(*board.store, options);
+    return board;
+}
+
+// Each iteration ranks another random player; the p99 of a run is reported beside the mean.
+void OwnRank(benchmark::State& state, bool postgres) {
+    engine::Log::SetEnabled(false);
+    RankBoard& board = KeptRankBoard(postgres);
+    std::mt19937 random(11);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const int x = 1 + static_cast<int>(random() % static_cast<unsigned>(board.entries));
+        const std::string query =
+            fmt::format("publicKey={}&userGuid=g{}&isInAscendingOrder=false", board.key, x);
+        auto start = std::chrono::steady_clock::now();
+        Reply reply = board.service->OwnRank(query, "127.0.0.1");
+        micros.push_back(std::chrono::duration<double, std::micro>(
+                             std::chrono::steady_clock::now() - start)
+                             .count());
+        if (reply.status != 200) state.SkipWithError(reply.body.c_str());
+        benchmark::DoNotOptimize(reply.body.data());
+    }
+    if (!micros.empty()) {
+        std::sort(micros.begin(), micros.end());
+        state.counters["p50_us"] = micros[micros.size() / 2];
+        state.counters["p99_us"] = micros[micros.size() * 99 / 100];
+    }
+    state.counters["entries"] = board.entries;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,7 +315,11 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_FetchTop100Sqlite", FetchTop100, false)
         ->Arg(BoardSize())
         ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_OwnRankSqlite", OwnRank, false)
+        ->Unit(benchmark::kMicrosecond);
     if (PostgresUrl()) {
+        benchmark::RegisterBenchmark("BM_OwnRankPostgres", OwnRank, true)
+            ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("BM_UploadPostgres", Upload, true, SqliteStore::Sync::Full)
             ->UseRealTime();
         benchmark::RegisterBenchmark("BM_FetchTop100Postgres", FetchTop100, true)
