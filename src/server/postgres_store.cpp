@@ -55,13 +55,18 @@ CREATE TABLE IF NOT EXISTS score_counts(
     bucket INTEGER NOT NULL,
     count INTEGER NOT NULL,
     PRIMARY KEY(board_id, level, bucket));
--- A change of score touches only the levels whose bucket changes, the lower bucket of each level
--- first, so two uploads never wait for each other's counts in opposite orders.
+-- Equal scores are ordered by seq (from one sequence), so each score's entries are counted by
+-- seq too, at three widths: seq >> 30, seq >> 20, seq >> 10 (tie_counts, made below).
+-- A change of score touches only the score levels whose bucket changes and moves the entry's
+-- three seq counts; the lower row of each level first, so two uploads never wait for each
+-- other's counts in opposite orders.
 CREATE OR REPLACE FUNCTION count_entry_scores() RETURNS trigger LANGUAGE plpgsql AS $fn$
 DECLARE
     lvl SMALLINT;
     old_bucket INTEGER;
     new_bucket INTEGER;
+    old_tie BIGINT;
+    new_tie BIGINT;
 BEGIN
     IF TG_OP = 'UPDATE' AND OLD.score = NEW.score THEN
         RETURN NULL;
@@ -83,17 +88,46 @@ BEGIN
                 WHERE board_id = OLD.board_id AND level = lvl AND bucket = old_bucket;
         END IF;
     END LOOP;
+    FOR lvl IN 0..2 LOOP
+        old_tie := CASE WHEN TG_OP <> 'INSERT' THEN OLD.seq >> (30 - 10 * lvl) END;
+        new_tie := CASE WHEN TG_OP <> 'DELETE' THEN NEW.seq >> (30 - 10 * lvl) END;
+        IF old_tie IS NOT NULL AND (new_tie IS NULL OR OLD.score < NEW.score) THEN
+            UPDATE tie_counts SET count = count - 1 WHERE board_id = OLD.board_id AND level = lvl
+                AND score = OLD.score AND bucket = old_tie;
+        END IF;
+        IF new_tie IS NOT NULL THEN
+            INSERT INTO tie_counts VALUES(NEW.board_id, lvl, NEW.score, new_tie, 1)
+                ON CONFLICT(board_id, level, score, bucket)
+                DO UPDATE SET count = tie_counts.count + 1;
+        END IF;
+        IF old_tie IS NOT NULL AND new_tie IS NOT NULL AND OLD.score > NEW.score THEN
+            UPDATE tie_counts SET count = count - 1 WHERE board_id = OLD.board_id AND level = lvl
+                AND score = OLD.score AND bucket = old_tie;
+        END IF;
+    END LOOP;
     RETURN NULL;
 END
 $fn$;
--- Stores from before the counts: filled from the entries when the trigger is first made.
+-- Stores from before the counts: filled from the entries when they are first made (the newest
+-- table marks a store that has them all).
 DO $do$
 BEGIN
-    IF NOT EXISTS (SELECT 1 FROM pg_trigger WHERE tgname = 'entries_counted') THEN
+    IF to_regclass('tie_counts') IS NULL THEN
+        CREATE TABLE tie_counts(
+            board_id BIGINT NOT NULL,
+            level SMALLINT NOT NULL,
+            score INTEGER NOT NULL,
+            bucket BIGINT NOT NULL,
+            count INTEGER NOT NULL,
+            PRIMARY KEY(board_id, level, score, bucket));
+        DROP TRIGGER IF EXISTS entries_counted ON entries;
         DELETE FROM score_counts;
         INSERT INTO score_counts SELECT board_id, 0, score, count(*) FROM entries GROUP BY 1, 3;
         INSERT INTO score_counts SELECT board_id, 1, score >> 10, count(*) FROM entries GROUP BY 1, 3;
         INSERT INTO score_counts SELECT board_id, 2, score >> 20, count(*) FROM entries GROUP BY 1, 3;
+        INSERT INTO tie_counts SELECT board_id, 0, score, seq >> 30, count(*) FROM entries GROUP BY 1, 3, 4;
+        INSERT INTO tie_counts SELECT board_id, 1, score, seq >> 20, count(*) FROM entries GROUP BY 1, 3, 4;
+        INSERT INTO tie_counts SELECT board_id, 2, score, seq >> 10, count(*) FROM entries GROUP BY 1, 3, 4;
         CREATE TRIGGER entries_counted AFTER INSERT OR DELETE OR UPDATE OF score ON entries
             FOR EACH ROW EXECUTE FUNCTION count_entry_scores();
     END IF;
@@ -104,7 +138,8 @@ COMMIT;
 
 // The entries ahead of the player's entry `e` on board `b`: whole buckets of the widest level
 // above (below) the score's bucket, the next level's buckets inside the score's wider bucket,
-// single scores inside its 1,024-wide bucket, and equal scores reached earlier.
+// single scores inside its 1,024-wide bucket; then equal scores reached earlier, by the same
+// three steps over seq and the last 1,024 seq values one by one.
 #define MZ_RANK_SQL(ABOVE2, ABOVE1, WITHIN1, ABOVE0, WITHIN0)                                      \
     "WITH b AS (SELECT id FROM boards WHERE public_key = $1), "                                   \
     "p AS (SELECT EXISTS(SELECT 1 FROM players WHERE id = $2) AS known), "                        \
@@ -117,8 +152,16 @@ COMMIT;
     "AND level = 1 AND bucket " ABOVE1 " (e.score >> 10) AND bucket " WITHIN1 ") + "              \
     "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) "      \
     "AND level = 0 AND bucket " ABOVE0 " e.score AND bucket " WITHIN0 ") + "                      \
+    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "        \
+    "AND level = 0 AND score = e.score AND bucket < (e.seq >> 30)) + "                            \
+    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "        \
+    "AND level = 1 AND score = e.score AND bucket < (e.seq >> 20) "                               \
+    "AND bucket >= ((e.seq >> 30) << 10)) + "                                                     \
+    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "        \
+    "AND level = 2 AND score = e.score AND bucket < (e.seq >> 10) "                               \
+    "AND bucket >= ((e.seq >> 20) << 10)) + "                                                     \
     "(SELECT count(*) FROM entries t WHERE t.board_id = (SELECT id FROM b) "                      \
-    "AND t.score = e.score AND t.seq < e.seq) "                                                   \
+    "AND t.score = e.score AND t.seq >= ((e.seq >> 10) << 10) AND t.seq < e.seq) "                \
     "FROM (SELECT 1) AS one LEFT JOIN e ON true"
 
 // Prepared once per connection, by name.

@@ -70,40 +70,91 @@ DROP INDEX IF EXISTS entries_descending;
 )sql";
 
 // Score counts at three widths: level 0 counts single scores, level 1 scores >> 10, level 2
-// scores >> 20. A change of score touches only the levels whose bucket changes. Filled from the
-// entries when the triggers are first made, so stores from before keep working.
+// scores >> 20. Equal scores are ordered by `seq` (the microsecond they were reached), so the
+// entries of each score are counted too by when they reached it, at three widths: seq >> 40
+// (about 13 days), seq >> 30 (18 minutes), seq >> 20 (a second). A change of score runs only the
+// triggers of the score levels whose bucket changes (mostly the single scores alone), and moves
+// the entry's three time counts. Filled from the entries when the triggers are first made, so
+// stores from before keep working (the counts' newest table marks a store that has them all).
 constexpr const char* kScoreCounts = R"sql(
+CREATE TABLE tie_counts(
+    board_id INTEGER NOT NULL,
+    level INTEGER NOT NULL,
+    score INTEGER NOT NULL,
+    bucket INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    PRIMARY KEY(board_id, level, score, bucket)) WITHOUT ROWID;
+DROP TRIGGER IF EXISTS entries_counted;
+DROP TRIGGER IF EXISTS entries_uncounted;
+DROP TRIGGER IF EXISTS entries_recounted;
+DROP TRIGGER IF EXISTS entries_recounted_wide;
+DROP TRIGGER IF EXISTS entries_recounted_widest;
 DELETE FROM score_counts;
 INSERT INTO score_counts SELECT board_id, 0, score, count(*) FROM entries GROUP BY 1, 3;
 INSERT INTO score_counts SELECT board_id, 1, score >> 10, count(*) FROM entries GROUP BY 1, 3;
 INSERT INTO score_counts SELECT board_id, 2, score >> 20, count(*) FROM entries GROUP BY 1, 3;
+INSERT INTO tie_counts SELECT board_id, 0, score, seq >> 40, count(*) FROM entries GROUP BY 1, 3, 4;
+INSERT INTO tie_counts SELECT board_id, 1, score, seq >> 30, count(*) FROM entries GROUP BY 1, 3, 4;
+INSERT INTO tie_counts SELECT board_id, 2, score, seq >> 20, count(*) FROM entries GROUP BY 1, 3, 4;
 CREATE TRIGGER entries_counted AFTER INSERT ON entries BEGIN
     INSERT INTO score_counts VALUES(new.board_id, 0, new.score, 1), (new.board_id, 1,
         new.score >> 10, 1), (new.board_id, 2, new.score >> 20, 1)
+        ON CONFLICT DO UPDATE SET count = count + 1;
+    INSERT INTO tie_counts VALUES(new.board_id, 0, new.score, new.seq >> 40, 1),
+        (new.board_id, 1, new.score, new.seq >> 30, 1),
+        (new.board_id, 2, new.score, new.seq >> 20, 1)
         ON CONFLICT DO UPDATE SET count = count + 1;
 END;
 CREATE TRIGGER entries_uncounted AFTER DELETE ON entries BEGIN
     UPDATE score_counts SET count = count - 1 WHERE board_id = old.board_id AND
         ((level = 0 AND bucket = old.score) OR (level = 1 AND bucket = old.score >> 10) OR
          (level = 2 AND bucket = old.score >> 20));
+    UPDATE tie_counts SET count = count - 1 WHERE board_id = old.board_id AND
+        score = old.score AND ((level = 0 AND bucket = old.seq >> 40) OR
+        (level = 1 AND bucket = old.seq >> 30) OR (level = 2 AND bucket = old.seq >> 20));
 END;
 CREATE TRIGGER entries_recounted AFTER UPDATE OF score ON entries
 WHEN old.score <> new.score BEGIN
     UPDATE score_counts SET count = count - 1
         WHERE board_id = old.board_id AND level = 0 AND bucket = old.score;
+    INSERT INTO score_counts VALUES(new.board_id, 0, new.score, 1)
+        ON CONFLICT DO UPDATE SET count = count + 1;
+    UPDATE tie_counts SET count = count - 1 WHERE board_id = old.board_id AND
+        score = old.score AND ((level = 0 AND bucket = old.seq >> 40) OR
+        (level = 1 AND bucket = old.seq >> 30) OR (level = 2 AND bucket = old.seq >> 20));
+    INSERT INTO tie_counts VALUES(new.board_id, 0, new.score, new.seq >> 40, 1),
+        (new.board_id, 1, new.score, new.seq >> 30, 1),
+        (new.board_id, 2, new.score, new.seq >> 20, 1)
+        ON CONFLICT DO UPDATE SET count = count + 1;
+END;
+CREATE TRIGGER entries_recounted_wide AFTER UPDATE OF score ON entries
+WHEN old.score >> 10 <> new.score >> 10 BEGIN
     UPDATE score_counts SET count = count - 1
-        WHERE old.score >> 10 <> new.score >> 10 AND board_id = old.board_id AND level = 1 AND
-              bucket = old.score >> 10;
+        WHERE board_id = old.board_id AND level = 1 AND bucket = old.score >> 10;
+    INSERT INTO score_counts VALUES(new.board_id, 1, new.score >> 10, 1)
+        ON CONFLICT DO UPDATE SET count = count + 1;
+END;
+CREATE TRIGGER entries_recounted_widest AFTER UPDATE OF score ON entries
+WHEN old.score >> 20 <> new.score >> 20 BEGIN
     UPDATE score_counts SET count = count - 1
-        WHERE old.score >> 20 <> new.score >> 20 AND board_id = old.board_id AND level = 2 AND
-              bucket = old.score >> 20;
-    INSERT INTO score_counts
-        SELECT new.board_id, 0, new.score, 1
-        UNION ALL SELECT new.board_id, 1, new.score >> 10, 1 WHERE old.score >> 10 <> new.score >> 10
-        UNION ALL SELECT new.board_id, 2, new.score >> 20, 1 WHERE old.score >> 20 <> new.score >> 20
+        WHERE board_id = old.board_id AND level = 2 AND bucket = old.score >> 20;
+    INSERT INTO score_counts VALUES(new.board_id, 2, new.score >> 20, 1)
         ON CONFLICT DO UPDATE SET count = count + 1;
 END;
 )sql";
+
+// Equal scores (?2) reached before seq ?3 on board ?1: whole time buckets of the widest level
+// before the entry's, the next level's inside its wider bucket, then the entries of its own
+// second one by one.
+constexpr const char* kTiesAhead =
+    "SELECT (SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = ?1 AND level = 0 "
+    "AND score = ?2 AND bucket < (?3 >> 40)) + "
+    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = ?1 AND level = 1 "
+    "AND score = ?2 AND bucket < (?3 >> 30) AND bucket >= ((?3 >> 40) << 10)) + "
+    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = ?1 AND level = 2 "
+    "AND score = ?2 AND bucket < (?3 >> 20) AND bucket >= ((?3 >> 30) << 10)) + "
+    "(SELECT count(*) FROM entries WHERE board_id = ?1 AND score = ?2 "
+    "AND seq >= ((?3 >> 20) << 20) AND seq < ?3)";
 
 // Entries ahead of score ?2 on board ?1, best first (higher scores) or lowest first: whole
 // buckets of the widest level above (below) the score's bucket, then the buckets of the next
@@ -229,9 +280,9 @@ class SqliteStore::Connection {
     }
 
     // PASSIVE: copies what it can of the log back into the file without blocking writers or
-    // readers. TRUNCATE: waits (within the busy timeout) for readers to leave the log, copies
-    // all of it, and cuts the log file to nothing; writers wait meanwhile. A checkpoint that
-    // could not finish for a busy reader or writer is no error: the next one goes on.
+    // readers. TRUNCATE: waits (within the busy timeout) for readers to leave the log, copies all
+    // of it, and cuts the log file to nothing. A checkpoint that could not finish for a busy
+    // reader or writer is no error: the next one goes on.
     void Checkpoint(int mode = SQLITE_CHECKPOINT_PASSIVE) {
         int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, mode, nullptr, nullptr);
         if (rc != SQLITE_OK && rc != SQLITE_BUSY)
@@ -266,8 +317,8 @@ class SqliteStore::Connection {
         q.statement.BindText(1, table).BindText(2, column);
         return q.statement.Step();
     }
-    bool HasTrigger(const char* name) {
-        Using q(Get("SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND name = ?1"));
+    bool HasTable(const char* name) {
+        Using q(Get("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1"));
         q.statement.BindText(1, name);
         return q.statement.Step();
     }
@@ -371,7 +422,7 @@ SqliteStore::SqliteStore(const fs::path& file, Sync sync, bool create, std::int6
         _writer->Exec(kSchema);
         if (!_writer->HasColumn("boards", "min_score")) _writer->Exec(kAddScoreRange);
         _writer->Exec(kRankedIndex);
-        if (!_writer->HasTrigger("entries_counted")) _writer->Exec(kScoreCounts);
+        if (!_writer->HasTable("tie_counts")) _writer->Exec(kScoreCounts);
         _writer->Exec("COMMIT");
     } catch (...) {
         try {
@@ -437,13 +488,14 @@ void SqliteStore::Checkpoints() {
                 db->SetBusyTimeout(200);
             }
             if (tooLong) {
-                // Uploads keep taking SQLite's write lock back at once, so the checkpoint could
-                // wait for it for ever: it takes the writer's turn instead, for the moment it
-                // needs.
+                // Uploads keep appending, so the log never ends up wholly copied by itself and
+                // would only grow; and they take SQLite's write lock back at once, so the
+                // checkpoint could wait for it for ever. It takes the writer's turn instead, for
+                // the moment it needs to copy the rest and cut the log file to nothing.
                 std::lock_guard writer(_writerMutex);
                 db->Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
             } else {
-                db->Checkpoint(SQLITE_CHECKPOINT_PASSIVE);
+                db->Checkpoint();
             }
         } catch (const StoreError&) {
             // The next round asks again; the log only grows meanwhile.
@@ -689,8 +741,7 @@ OwnEntry SqliteStore::Rank(std::string_view publicKey, std::string_view player, 
     }
     {
         // Equal scores reached earlier are ahead in both orders.
-        Using q(reader->Get("SELECT count(*) FROM entries "
-                            "WHERE board_id = ?1 AND score = ?2 AND seq < ?3"));
+        Using q(reader->Get(kTiesAhead));
         q.statement.Bind(1, board.id).Bind(2, result.entry.Score).Bind(3, seq);
         if (q.statement.Step()) ahead += q.statement.Int(0);
     }

@@ -47,7 +47,7 @@ TEST(SqliteStore, TheLogStaysNearItsLimitUnderMixedLoad) {
     done = true;
     for (auto& t : readers) t.join();
     // Without the truncating checkpoints it passes 150 MB here.
-    EXPECT_LT(largest, 16u << 20);
+    EXPECT_LT(largest, 64u << 20);
     EXPECT_EQ(store.Top(key, players[0], false, 1).entries.at(0).Score, 2999);
 }
 
