@@ -9,7 +9,7 @@
 //
 // Own rank (GET /rank through the service) of a random player of a board of
 // MZ_BENCH_RANK_ENTRIES entries (default 100,000; the goal is set at 10,000,000: under 1 ms
-// median, 5 ms p99, on both stores). The board is built once and kept for later runs: SQLite in
+// median, 5 ms p99, on both stores) over MZ_BENCH_RANK_SCORES distinct scores. The board is built once and kept for later runs: SQLite in
 // $TMPDIR/mz_bench_cache, PostgreSQL as a board named after its size.
 
 #include <benchmark/benchmark.h>
@@ -161,13 +161,20 @@ void FetchTop100(benchmark::State& state, bool postgres) {
     }
 }
 
+// Distinct scores on the rank board (MZ_BENCH_RANK_SCORES, default 100,000): a small number makes
+// most players share their score with many others, as win counts do.
+int RankScores() {
+    const char* scores = std::getenv("MZ_BENCH_RANK_SCORES");
+    return scores && std::atoi(scores) > 0 ? std::atoi(scores) : 100000;
+}
+
 int RankBoardSize() {
     const char* size = std::getenv("MZ_BENCH_RANK_ENTRIES");
     return size && std::atoi(size) > 0 ? std::atoi(size) : 100000;
 }
 
-// Player x of a rank board has the identity "g<x>", score random below 100,000 and reached at
-// time x.
+// Player x of a rank board has the identity "g<x>", a random score below RankScores() and
+// reached at time x.
 struct RankBoard {
     std::unique_ptr<LeaderboardStore> store;
     std::unique_ptr<LeaderboardService> service;
@@ -195,7 +202,7 @@ void FillSqliteRankBoard(const fs::path& file, const std::string& key, int entri
         sqlite3_reset(player);
         sqlite3_bind_blob(entry, 1, digest.data(), 32, SQLITE_STATIC);
         sqlite3_bind_text(entry, 2, name.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_int(entry, 3, static_cast<int>(random() % 100000));
+        sqlite3_bind_int(entry, 3, static_cast<int>(random() % static_cast<unsigned>(RankScores())));
         sqlite3_bind_int64(entry, 4, x);
         sqlite3_bind_text(entry, 5, key.c_str(), -1, SQLITE_STATIC);
         sqlite3_step(entry);
@@ -220,7 +227,7 @@ void FillPostgresRankBoard(const std::string& key, int entries) {
         "FROM generate_series(1, {0}) AS x ON CONFLICT DO NOTHING; "
         "INSERT INTO entries(board_id, player, username, score, extra, seq) "
         "SELECT (SELECT id FROM boards WHERE public_key = '{1}'), "
-        "sha256(convert_to('g' || x, 'UTF8')), 'Player' || x, floor(random() * 100000)::int, "
+        "sha256(convert_to('g' || x, 'UTF8')), 'Player' || x, floor(random() * {2})::int, "
         "'{{\"Gender\":\"Male\"}}', x FROM generate_series(1, {0}) AS x; "
         "INSERT INTO score_counts SELECT board_id, l, score >> (10 * l), count(*) FROM entries, "
         "generate_series(0, 2) AS l WHERE board_id = (SELECT id FROM boards WHERE public_key = "
@@ -229,7 +236,7 @@ void FillPostgresRankBoard(const std::string& key, int entries) {
         "FROM entries, generate_series(0, 2) AS l WHERE board_id = (SELECT id FROM boards WHERE "
         "public_key = '{1}') GROUP BY 1, 2, 3, 4; "
         "ALTER TABLE entries ENABLE TRIGGER entries_counted; COMMIT; VACUUM ANALYZE entries;",
-        entries, key);
+        entries, key, RankScores());
     PGresult* r = PQexec(c, sql.c_str());
     if (PQresultStatus(r) != PGRES_COMMAND_OK)
         engine::Log::Error("bench fill failed: {}", PQresultErrorMessage(r));
@@ -244,7 +251,9 @@ RankBoard& KeptRankBoard(bool postgres) {
     kept = std::make_unique<RankBoard>();
     RankBoard& board = *kept;
     board.entries = RankBoardSize();
-    const std::string name = fmt::format("rank-{}", board.entries);
+    const std::string name = RankScores() == 100000
+                                 ? fmt::format("rank-{}", board.entries)
+                                 : fmt::format("rank-{}-{}", board.entries, RankScores());
     if (postgres) {
         board.store = std::make_unique<PostgresStore>(PostgresUrl(), 4);
         for (const BoardInfo& b : board.store->Boards())
@@ -301,6 +310,7 @@ void OwnRank(benchmark::State& state, bool postgres) {
         state.counters["p99_us"] = micros[micros.size() * 99 / 100];
     }
     state.counters["entries"] = board.entries;
+    state.counters["scores"] = RankScores();
 }
 
 }  // namespace

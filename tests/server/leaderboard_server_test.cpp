@@ -1,6 +1,7 @@
 // The leaderboard server as the game meets it: a real process on a loopback port, over SQLite and
 // over PostgreSQL, spoken to with plain HTTP requests.
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
@@ -17,6 +18,7 @@
 #include <thread>
 
 #include "platform/json/json.h"
+#include "server/identity.h"
 #include "server/server_process.h"
 #include "support/test_http_client.h"
 
@@ -47,7 +49,7 @@ std::string Encode(std::string_view text) {
 }
 
 class LeaderboardServerTest : public ::testing::TestWithParam<Storage> {
-protected:
+public:
     void SetUp() override {
         if (GetParam() == Storage::Postgres) {
             TempPostgres* pg = TempPostgres::Shared();
@@ -449,6 +451,70 @@ TEST_P(LeaderboardServerTest, OwnRankAgreesWithTheFetchInBothOrders) {
     EXPECT_EQ(none->body, "no entry\n");
 }
 
+// Runs SQL on a PostgreSQL connection string; false (with a test failure) when it fails.
+bool RunPostgres(const std::string& connection, const char* sql);
+
+// Every entry's /rank is its place in /get, in both orders.
+void ExpectRanksAgree(LeaderboardServerTest& test, const std::string& key,
+                      const std::map<std::string, std::string>& guids);
+
+// Entries put straight into the tables, reached at times spread over years, so that every
+// width of the counts of equal scores is crossed; then uploads move some of them.
+TEST_P(LeaderboardServerTest, OwnRankAgreesAcrossEveryWidthOfTheCounts) {
+    std::string key = CreateBoard("Spread");
+    Start({"--rate", "0", "--max-entries", "1000"});
+    std::mt19937_64 random(5);
+    // SQLite's order is the microsecond (about 2024 plus up to 6 months), PostgreSQL's a counter.
+    const bool sqlite = GetParam() == Storage::Sqlite;
+    const std::int64_t base = sqlite ? 1700000000000000 : 1;
+    const std::int64_t spread = sqlite ? (std::int64_t(1) << 44) : (std::int64_t(1) << 34);
+    const std::vector<int> scores{1, 2, 3, 1000000, 3000};
+    std::map<std::string, std::string> guids;
+    std::string sql;
+    for (int i = 0; i < 150; ++i) {
+        const std::string name = "S" + std::to_string(i);
+        guids[name] = "spread-" + std::to_string(i);
+        std::string hex;
+        for (unsigned char c : IdentityDigest(guids[name])) hex += fmt::format("{:02x}", c);
+        std::int64_t seq = base + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(spread));
+        // Some share a second, or a counter's last 1,024, with another.
+        if (i % 7 == 3) seq = base + 12345 + i;
+        int score = scores[random() % scores.size()];
+        if (sqlite) {
+            sql += fmt::format(
+                "INSERT INTO players VALUES(x'{0}', 0); INSERT INTO entries SELECT id, x'{0}', "
+                "'{1}', {2}, '', {3} FROM boards WHERE public_key = '{4}';",
+                hex, name, score, seq, key);
+        } else {
+            sql += fmt::format(
+                "INSERT INTO players(id) VALUES('\\x{0}'); INSERT INTO entries SELECT id, "
+                "'\\x{0}', '{1}', {2}, '', {3} FROM boards WHERE public_key = '{4}';",
+                hex, name, score, seq, key);
+        }
+    }
+    if (sqlite) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(_store[1].c_str(), &db), SQLITE_OK);
+        sqlite3_busy_timeout(db, 5000);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, ("BEGIN;" + sql + "COMMIT;").c_str(), nullptr, nullptr, &error),
+                  SQLITE_OK)
+            << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    } else {
+        ASSERT_TRUE(RunPostgres(_store[1], ("BEGIN;" + sql + "COMMIT;").c_str()));
+    }
+    ExpectRanksAgree(*this, key, guids);
+    // Moves out of old buckets, into new ones, and a re-upload of the same score that keeps its
+    // place.
+    for (int i = 0; i < 150; i += 3) {
+        const std::string name = "S" + std::to_string(i);
+        ASSERT_EQ(Upload(key, guids[name], name, scores[(i / 3) % scores.size()], ""), 200);
+    }
+    ExpectRanksAgree(*this, key, guids);
+}
+
 // The tables as the server made them before boards had score ranges, score counts and the
 // ranked index; a store of that age must keep working.
 constexpr const char* kOldSqliteSchema = R"sql(
@@ -675,6 +741,24 @@ void LeaderboardServerTest::KillDuringUploads(const std::vector<std::string>& se
             ASSERT_TRUE(stored.count(name)) << name << " lost in round " << round;
             EXPECT_GE(stored[name], acknowledged[p]) << name << " in round " << round;
             EXPECT_LE(stored[name], attempted[p]) << name << " in round " << round;
+        }
+    }
+}
+
+void ExpectRanksAgree(LeaderboardServerTest& test, const std::string& key,
+                      const std::map<std::string, std::string>& guids) {
+    for (bool ascending : {false, true}) {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        auto all = test.Top(key, guids.begin()->second, ascending);
+        ASSERT_EQ(all.size(), guids.size());
+        for (const auto& e : all) {
+            int status = 0;
+            std::string name = e["Username"];
+            auto own = test.OwnRank("publicKey=" + key + "&userGuid=" + guids.at(name) +
+                                        "&isInAscendingOrder=" + (ascending ? "true" : "false"),
+                                    &status);
+            ASSERT_EQ(status, 200) << name;
+            EXPECT_EQ(own, e) << name;
         }
     }
 }
