@@ -67,7 +67,8 @@ struct Board {
             store = std::make_unique<PostgresStore>(PostgresUrl(), 4);
         else
             store = std::make_unique<SqliteStore>(folder.Path() / "leaderboard.db", sync);
-        key = store->CreateBoard("bench", ScoreRange{}).value();
+        // Named afresh: a PostgreSQL database keeps the boards of earlier runs.
+        key = store->CreateBoard("bench " + NewToken(), ScoreRange{}).value();
         guid = NewToken();
         store->AddPlayer(IdentityDigest(guid));
         if (entries > 0) postgres ? FillPostgres(entries) : FillSqlite(entries);
