@@ -233,7 +233,7 @@ void FillPostgresRankBoard(const std::string& key, int entries) {
         "INSERT INTO score_counts SELECT board_id, l, score >> (10 * l), count(*) FROM entries, "
         "generate_series(0, 2) AS l WHERE board_id = (SELECT id FROM boards WHERE public_key = "
         "'{1}') GROUP BY 1, 2, 3; "
-        "INSERT INTO tie_counts SELECT board_id, l, score, seq >> (30 - 10 * l), count(*) "
+        "INSERT INTO tie_counts SELECT board_id, l, score, seq >> (34 - 10 * l), count(*) "
         "FROM entries, generate_series(0, 2) AS l WHERE board_id = (SELECT id FROM boards WHERE "
         "public_key = '{1}') GROUP BY 1, 2, 3, 4; "
         "ALTER TABLE entries ENABLE TRIGGER entries_counted; COMMIT; VACUUM ANALYZE entries;",

@@ -56,7 +56,8 @@ CREATE TABLE IF NOT EXISTS score_counts(
     count INTEGER NOT NULL,
     PRIMARY KEY(board_id, level, bucket));
 -- Equal scores are ordered by seq (from one sequence), so each score's entries are counted by
--- seq too, at three widths: seq >> 30, seq >> 20, seq >> 10 (tie_counts, made below).
+-- seq too, at three widths: seq >> 34, seq >> 24, seq >> 14 (tie_counts, made below); a count
+-- that falls to nothing is removed, so the table holds at most three rows an entry.
 -- A change of score touches only the score levels whose bucket changes and moves the entry's
 -- three seq counts; the lower row of each level first, so two uploads never wait for each
 -- other's counts in opposite orders.
@@ -89,9 +90,11 @@ BEGIN
         END IF;
     END LOOP;
     FOR lvl IN 0..2 LOOP
-        old_tie := CASE WHEN TG_OP <> 'INSERT' THEN OLD.seq >> (30 - 10 * lvl) END;
-        new_tie := CASE WHEN TG_OP <> 'DELETE' THEN NEW.seq >> (30 - 10 * lvl) END;
+        old_tie := CASE WHEN TG_OP <> 'INSERT' THEN OLD.seq >> (34 - 10 * lvl) END;
+        new_tie := CASE WHEN TG_OP <> 'DELETE' THEN NEW.seq >> (34 - 10 * lvl) END;
         IF old_tie IS NOT NULL AND (new_tie IS NULL OR OLD.score < NEW.score) THEN
+            DELETE FROM tie_counts WHERE board_id = OLD.board_id AND level = lvl
+                AND score = OLD.score AND bucket = old_tie AND count = 1;
             UPDATE tie_counts SET count = count - 1 WHERE board_id = OLD.board_id AND level = lvl
                 AND score = OLD.score AND bucket = old_tie;
         END IF;
@@ -101,6 +104,8 @@ BEGIN
                 DO UPDATE SET count = tie_counts.count + 1;
         END IF;
         IF old_tie IS NOT NULL AND new_tie IS NOT NULL AND OLD.score > NEW.score THEN
+            DELETE FROM tie_counts WHERE board_id = OLD.board_id AND level = lvl
+                AND score = OLD.score AND bucket = old_tie AND count = 1;
             UPDATE tie_counts SET count = count - 1 WHERE board_id = OLD.board_id AND level = lvl
                 AND score = OLD.score AND bucket = old_tie;
         END IF;
@@ -125,9 +130,9 @@ BEGIN
         INSERT INTO score_counts SELECT board_id, 0, score, count(*) FROM entries GROUP BY 1, 3;
         INSERT INTO score_counts SELECT board_id, 1, score >> 10, count(*) FROM entries GROUP BY 1, 3;
         INSERT INTO score_counts SELECT board_id, 2, score >> 20, count(*) FROM entries GROUP BY 1, 3;
-        INSERT INTO tie_counts SELECT board_id, 0, score, seq >> 30, count(*) FROM entries GROUP BY 1, 3, 4;
-        INSERT INTO tie_counts SELECT board_id, 1, score, seq >> 20, count(*) FROM entries GROUP BY 1, 3, 4;
-        INSERT INTO tie_counts SELECT board_id, 2, score, seq >> 10, count(*) FROM entries GROUP BY 1, 3, 4;
+        INSERT INTO tie_counts SELECT board_id, 0, score, seq >> 34, count(*) FROM entries GROUP BY 1, 3, 4;
+        INSERT INTO tie_counts SELECT board_id, 1, score, seq >> 24, count(*) FROM entries GROUP BY 1, 3, 4;
+        INSERT INTO tie_counts SELECT board_id, 2, score, seq >> 14, count(*) FROM entries GROUP BY 1, 3, 4;
         CREATE TRIGGER entries_counted AFTER INSERT OR DELETE OR UPDATE OF score ON entries
             FOR EACH ROW EXECUTE FUNCTION count_entry_scores();
     END IF;
@@ -139,7 +144,7 @@ COMMIT;
 // The entries ahead of the player's entry `e` on board `b`: whole buckets of the widest level
 // above (below) the score's bucket, the next level's buckets inside the score's wider bucket,
 // single scores inside its 1,024-wide bucket; then equal scores reached earlier, by the same
-// three steps over seq and the last 1,024 seq values one by one.
+// three steps over seq and the last 16,384 seq values one by one.
 #define MZ_RANK_SQL(ABOVE2, ABOVE1, WITHIN1, ABOVE0, WITHIN0)                                      \
     "WITH b AS (SELECT id FROM boards WHERE public_key = $1), "                                   \
     "p AS (SELECT EXISTS(SELECT 1 FROM players WHERE id = $2) AS known), "                        \
@@ -153,15 +158,15 @@ COMMIT;
     "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) "      \
     "AND level = 0 AND bucket " ABOVE0 " e.score AND bucket " WITHIN0 ") + "                      \
     "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "        \
-    "AND level = 0 AND score = e.score AND bucket < (e.seq >> 30)) + "                            \
+    "AND level = 0 AND score = e.score AND bucket < (e.seq >> 34)) + "                            \
     "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "        \
-    "AND level = 1 AND score = e.score AND bucket < (e.seq >> 20) "                               \
-    "AND bucket >= ((e.seq >> 30) << 10)) + "                                                     \
+    "AND level = 1 AND score = e.score AND bucket < (e.seq >> 24) "                               \
+    "AND bucket >= ((e.seq >> 34) << 10)) + "                                                     \
     "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "        \
-    "AND level = 2 AND score = e.score AND bucket < (e.seq >> 10) "                               \
-    "AND bucket >= ((e.seq >> 20) << 10)) + "                                                     \
+    "AND level = 2 AND score = e.score AND bucket < (e.seq >> 14) "                               \
+    "AND bucket >= ((e.seq >> 24) << 10)) + "                                                     \
     "(SELECT count(*) FROM entries t WHERE t.board_id = (SELECT id FROM b) "                      \
-    "AND t.score = e.score AND t.seq >= ((e.seq >> 10) << 10) AND t.seq < e.seq) "                \
+    "AND t.score = e.score AND t.seq >= ((e.seq >> 14) << 14) AND t.seq < e.seq) "                \
     "FROM (SELECT 1) AS one LEFT JOIN e ON true"
 
 // Prepared once per connection, by name.

@@ -71,10 +71,11 @@ DROP INDEX IF EXISTS entries_descending;
 
 // Score counts at three widths: level 0 counts single scores, level 1 scores >> 10, level 2
 // scores >> 20. Equal scores are ordered by `seq` (the microsecond they were reached), so the
-// entries of each score are counted too by when they reached it, at three widths: seq >> 40
-// (about 13 days), seq >> 30 (18 minutes), seq >> 20 (a second). A change of score runs only the
-// triggers of the score levels whose bucket changes (mostly the single scores alone), and moves
-// the entry's three time counts. Filled from the entries when the triggers are first made, so
+// entries of each score are counted too by when they reached it, at three widths: seq >> 46
+// (about 2 years), seq >> 36 (19 hours), seq >> 26 (67 seconds); a time count that falls to
+// nothing is removed, so the table holds at most three rows an entry. A change of score runs only
+// the triggers of the score levels whose bucket changes (mostly the single scores alone), and
+// moves the entry's three time counts. Every statement names one row by its whole key. Filled from the entries when the triggers are first made, so
 // stores from before keep working (the counts' newest table marks a store that has them all).
 constexpr const char* kScoreCounts = R"sql(
 CREATE TABLE tie_counts(
@@ -93,25 +94,31 @@ DELETE FROM score_counts;
 INSERT INTO score_counts SELECT board_id, 0, score, count(*) FROM entries GROUP BY 1, 3;
 INSERT INTO score_counts SELECT board_id, 1, score >> 10, count(*) FROM entries GROUP BY 1, 3;
 INSERT INTO score_counts SELECT board_id, 2, score >> 20, count(*) FROM entries GROUP BY 1, 3;
-INSERT INTO tie_counts SELECT board_id, 0, score, seq >> 40, count(*) FROM entries GROUP BY 1, 3, 4;
-INSERT INTO tie_counts SELECT board_id, 1, score, seq >> 30, count(*) FROM entries GROUP BY 1, 3, 4;
-INSERT INTO tie_counts SELECT board_id, 2, score, seq >> 20, count(*) FROM entries GROUP BY 1, 3, 4;
+INSERT INTO tie_counts SELECT board_id, 0, score, seq >> 46, count(*) FROM entries GROUP BY 1, 3, 4;
+INSERT INTO tie_counts SELECT board_id, 1, score, seq >> 36, count(*) FROM entries GROUP BY 1, 3, 4;
+INSERT INTO tie_counts SELECT board_id, 2, score, seq >> 26, count(*) FROM entries GROUP BY 1, 3, 4;
 CREATE TRIGGER entries_counted AFTER INSERT ON entries BEGIN
     INSERT INTO score_counts VALUES(new.board_id, 0, new.score, 1), (new.board_id, 1,
         new.score >> 10, 1), (new.board_id, 2, new.score >> 20, 1)
         ON CONFLICT DO UPDATE SET count = count + 1;
-    INSERT INTO tie_counts VALUES(new.board_id, 0, new.score, new.seq >> 40, 1),
-        (new.board_id, 1, new.score, new.seq >> 30, 1),
-        (new.board_id, 2, new.score, new.seq >> 20, 1)
+    INSERT INTO tie_counts VALUES(new.board_id, 0, new.score, new.seq >> 46, 1),
+        (new.board_id, 1, new.score, new.seq >> 36, 1),
+        (new.board_id, 2, new.score, new.seq >> 26, 1)
         ON CONFLICT DO UPDATE SET count = count + 1;
 END;
 CREATE TRIGGER entries_uncounted AFTER DELETE ON entries BEGIN
-    UPDATE score_counts SET count = count - 1 WHERE board_id = old.board_id AND
-        ((level = 0 AND bucket = old.score) OR (level = 1 AND bucket = old.score >> 10) OR
-         (level = 2 AND bucket = old.score >> 20));
-    UPDATE tie_counts SET count = count - 1 WHERE board_id = old.board_id AND
-        score = old.score AND ((level = 0 AND bucket = old.seq >> 40) OR
-        (level = 1 AND bucket = old.seq >> 30) OR (level = 2 AND bucket = old.seq >> 20));
+    UPDATE score_counts SET count = count - 1
+        WHERE board_id = old.board_id AND level = 0 AND bucket = old.score;
+    UPDATE score_counts SET count = count - 1
+        WHERE board_id = old.board_id AND level = 1 AND bucket = old.score >> 10;
+    UPDATE score_counts SET count = count - 1
+        WHERE board_id = old.board_id AND level = 2 AND bucket = old.score >> 20;
+    DELETE FROM tie_counts WHERE board_id = old.board_id AND level = 0 AND score = old.score AND bucket = old.seq >> 46 AND count = 1;
+    UPDATE tie_counts SET count = count - 1 WHERE board_id = old.board_id AND level = 0 AND score = old.score AND bucket = old.seq >> 46;
+    DELETE FROM tie_counts WHERE board_id = old.board_id AND level = 1 AND score = old.score AND bucket = old.seq >> 36 AND count = 1;
+    UPDATE tie_counts SET count = count - 1 WHERE board_id = old.board_id AND level = 1 AND score = old.score AND bucket = old.seq >> 36;
+    DELETE FROM tie_counts WHERE board_id = old.board_id AND level = 2 AND score = old.score AND bucket = old.seq >> 26 AND count = 1;
+    UPDATE tie_counts SET count = count - 1 WHERE board_id = old.board_id AND level = 2 AND score = old.score AND bucket = old.seq >> 26;
 END;
 CREATE TRIGGER entries_recounted AFTER UPDATE OF score ON entries
 WHEN old.score <> new.score BEGIN
@@ -119,12 +126,15 @@ WHEN old.score <> new.score BEGIN
         WHERE board_id = old.board_id AND level = 0 AND bucket = old.score;
     INSERT INTO score_counts VALUES(new.board_id, 0, new.score, 1)
         ON CONFLICT DO UPDATE SET count = count + 1;
-    UPDATE tie_counts SET count = count - 1 WHERE board_id = old.board_id AND
-        score = old.score AND ((level = 0 AND bucket = old.seq >> 40) OR
-        (level = 1 AND bucket = old.seq >> 30) OR (level = 2 AND bucket = old.seq >> 20));
-    INSERT INTO tie_counts VALUES(new.board_id, 0, new.score, new.seq >> 40, 1),
-        (new.board_id, 1, new.score, new.seq >> 30, 1),
-        (new.board_id, 2, new.score, new.seq >> 20, 1)
+    DELETE FROM tie_counts WHERE board_id = old.board_id AND level = 0 AND score = old.score AND bucket = old.seq >> 46 AND count = 1;
+    UPDATE tie_counts SET count = count - 1 WHERE board_id = old.board_id AND level = 0 AND score = old.score AND bucket = old.seq >> 46;
+    DELETE FROM tie_counts WHERE board_id = old.board_id AND level = 1 AND score = old.score AND bucket = old.seq >> 36 AND count = 1;
+    UPDATE tie_counts SET count = count - 1 WHERE board_id = old.board_id AND level = 1 AND score = old.score AND bucket = old.seq >> 36;
+    DELETE FROM tie_counts WHERE board_id = old.board_id AND level = 2 AND score = old.score AND bucket = old.seq >> 26 AND count = 1;
+    UPDATE tie_counts SET count = count - 1 WHERE board_id = old.board_id AND level = 2 AND score = old.score AND bucket = old.seq >> 26;
+    INSERT INTO tie_counts VALUES(new.board_id, 0, new.score, new.seq >> 46, 1),
+        (new.board_id, 1, new.score, new.seq >> 36, 1),
+        (new.board_id, 2, new.score, new.seq >> 26, 1)
         ON CONFLICT DO UPDATE SET count = count + 1;
 END;
 CREATE TRIGGER entries_recounted_wide AFTER UPDATE OF score ON entries
@@ -145,16 +155,16 @@ END;
 
 // Equal scores (?2) reached before seq ?3 on board ?1: whole time buckets of the widest level
 // before the entry's, the next level's inside its wider bucket, then the entries of its own
-// second one by one.
+// minute one by one.
 constexpr const char* kTiesAhead =
     "SELECT (SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = ?1 AND level = 0 "
-    "AND score = ?2 AND bucket < (?3 >> 40)) + "
+    "AND score = ?2 AND bucket < (?3 >> 46)) + "
     "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = ?1 AND level = 1 "
-    "AND score = ?2 AND bucket < (?3 >> 30) AND bucket >= ((?3 >> 40) << 10)) + "
+    "AND score = ?2 AND bucket < (?3 >> 36) AND bucket >= ((?3 >> 46) << 10)) + "
     "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = ?1 AND level = 2 "
-    "AND score = ?2 AND bucket < (?3 >> 20) AND bucket >= ((?3 >> 30) << 10)) + "
+    "AND score = ?2 AND bucket < (?3 >> 26) AND bucket >= ((?3 >> 36) << 10)) + "
     "(SELECT count(*) FROM entries WHERE board_id = ?1 AND score = ?2 "
-    "AND seq >= ((?3 >> 20) << 20) AND seq < ?3)";
+    "AND seq >= ((?3 >> 26) << 26) AND seq < ?3)";
 
 // Entries ahead of score ?2 on board ?1, best first (higher scores) or lowest first: whole
 // buckets of the widest level above (below) the score's bucket, then the buckets of the next

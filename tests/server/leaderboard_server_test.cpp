@@ -464,10 +464,10 @@ TEST_P(LeaderboardServerTest, OwnRankAgreesAcrossEveryWidthOfTheCounts) {
     std::string key = CreateBoard("Spread");
     Start({"--rate", "0", "--max-entries", "1000"});
     std::mt19937_64 random(5);
-    // SQLite's order is the microsecond (about 2024 plus up to 6 months), PostgreSQL's a counter.
+    // SQLite's order is the microsecond (from 2024 over about 9 years), PostgreSQL's a counter.
     const bool sqlite = GetParam() == Storage::Sqlite;
     const std::int64_t base = sqlite ? 1700000000000000 : 1;
-    const std::int64_t spread = sqlite ? (std::int64_t(1) << 44) : (std::int64_t(1) << 34);
+    const std::int64_t spread = sqlite ? (std::int64_t(1) << 48) : (std::int64_t(1) << 36);
     const std::vector<int> scores{1, 2, 3, 1000000, 3000};
     std::map<std::string, std::string> guids;
     std::string sql;
@@ -477,7 +477,7 @@ TEST_P(LeaderboardServerTest, OwnRankAgreesAcrossEveryWidthOfTheCounts) {
         std::string hex;
         for (unsigned char c : IdentityDigest(guids[name])) hex += fmt::format("{:02x}", c);
         std::int64_t seq = base + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(spread));
-        // Some share a second, or a counter's last 1,024, with another.
+        // Some share a minute, or a counter's last 16,384, with another.
         if (i % 7 == 3) seq = base + 12345 + i;
         int score = scores[random() % scores.size()];
         if (sqlite) {
