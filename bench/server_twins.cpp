@@ -256,7 +256,7 @@ struct ScratchBoard {
     std::string key;
     explicit ScratchBoard(int entries) {
         mz::server::SqliteStore store(file, mz::server::SqliteStore::Sync::Normal);
-        key = store.CreateBoard("bench");
+        key = store.CreateBoard("bench", mz::server::ScoreRange{}).value();
         Db db(file.c_str());
         const std::string sql =
             "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +

@@ -202,8 +202,8 @@ TEST_F(HttpEngineTest, IdleAndCrowdingConnectionsAreClosed) {
 TEST(HttpEngineTls, ForwardSecretAeadSuitesOnlyAndAReloadKeepsConnections) {
     const auto& certs = mztest::TestCerts::Shared();
     TempDir dir;
-    ServerProcess server({"--db", (dir.Path() / "b.db").string(), "--cert", certs.serverCert,
-                          "--key", certs.serverKey});
+    ServerProcess server({"--db", (dir.Path() / "b.db").string(), "--create", "--cert",
+                          certs.serverCert, "--key", certs.serverKey});
     ASSERT_TRUE(server.Ready());
     const std::vector<std::pair<std::string, bool>> suites{
         {"ECDHE-RSA-AES128-GCM-SHA256", true},
