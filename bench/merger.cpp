@@ -3,7 +3,8 @@
 // load through its spawns, merges and the fight to the end panel, under 3 ms of CPU a second of
 // game time (the counter ms_cpu_per_game_s; a fight lasts as long as its blows take, so the
 // level's whole time says little); one frame of a fight of 24 fighters (navigation, physics,
-// animation and health bars included) under 150 us.
+// animation and health bars included) under 150 us and within 0.6 of one bare crowd update of 24
+// agents (bench_nav's twin); a fight of 96 within 0.6 of the bare crowd update of 96.
 //
 //   taskset -c 2 bench_merger --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -19,6 +20,7 @@
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "framework/events/merger_specific_events.h"
+#include "modes/merger/fight/merger_fighter.h"
 #include "modes/merger/merger_player_base.h"
 #include "modes/merger/tile.h"
 #include "mzfootball/autoplay_bot.h"
@@ -27,6 +29,7 @@
 #include "platform/core/scene.h"
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
+#include "toolkit/spawn/spawnable_object.h"
 
 namespace {
 
@@ -131,7 +134,8 @@ BENCHMARK(WholeMergeLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One frame of a fight of twelve against twelve while all 24 stand: from two seconds in, when the
 // sides have met and the first blows land (and the hurt fighters' bars show), for three seconds.
-void FightFrame24(benchmark::State& state) {
+// With `perUnit` above 1 every unit sends that many fighters, side by side (48 against 48 for 4).
+void FightFrame(benchmark::State& state, int perUnit) {
     engine::Random::Seed(2);
     std::vector<content::EnemyUnit> enemy;
     for (int tile = 0; tile < 12; ++tile) enemy.push_back({tile, 3});
@@ -143,9 +147,18 @@ void FightFrame24(benchmark::State& state) {
         level.Step();
         MzGameSpecificEvents::MzMergerSpecificEvents::Trigger(
             MzMergerConstants::Enums::MergerSpecificEvents::Fight);
+        static const glm::vec3 kBeside[] = {{-1.1f, 0, 0}, {1.1f, 0, 0}, {0, 0, 1.1f}, {0, 0, -1.1f}};
+        for (MzSpawnableObject* unit : engine::FindAllActive<MzSpawnableObject>())
+            for (int k = 1; k < perUnit; ++k) {
+                const engine::Transform* at = unit->spawnAt.Get();
+                if (!at) at = &unit->GetTransform();
+                unit->Spawn(at->Position() + kBeside[(k - 1) % 4] * static_cast<float>(1 + (k - 1) / 4),
+                            at->Rotation(), nullptr, 0);
+            }
         for (int i = 0; i < 120; ++i) level.Step();
     };
     start();
+    state.counters["fighters"] = static_cast<double>(MzMergerFighter::All().size());
     int frames = 0;
     for (auto _ : state) {
         level.Step();
@@ -158,7 +171,16 @@ void FightFrame24(benchmark::State& state) {
         }
     }
 }
+void FightFrame24(benchmark::State& state) {
+    FightFrame(state, 1);
+}
 BENCHMARK(FightFrame24);
+
+// The same fight with four fighters to a unit (beside bench_nav's bare crowd of 96).
+void FightFrame96(benchmark::State& state) {
+    FightFrame(state, 4);
+}
+BENCHMARK(FightFrame96);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 // Navigation on a merge-fight arena (20 x 30 m ground, two box obstacles) against the same work on
 // bare Recast/Detour in this binary. Goals: building the navigation mesh within 1.2x of the bare
 // build; one frame of 24 agents walking towards targets that move every frame within the cost of
-// one bare crowd update of the same 24 agents, and under 100 us.
+// one bare crowd update of the same 24 agents, and under 100 us. The bare crowd of 96 is the twin
+// of bench_merger's fight of 96.
 //
 // Both builds voxelise the same triangles with the same configuration and end with a Detour mesh
 // and query ready; ours also gathers the triangles from the scene's colliders. In the crowd pair
@@ -58,13 +59,14 @@ engine::NavMeshSettings Settings() {
     return s;
 }
 
-// Agent i starts on an inner ring and chases target i round an outer one, all turning together.
-glm::vec3 Start(int i) {
-    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kAgents;
+// Agent i of n starts on an inner ring and chases target i round an outer one, all turning
+// together.
+glm::vec3 Start(int i, int n = kAgents) {
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
     return {3 * std::cos(a), 0, 5 * std::sin(a)};
 }
-glm::vec3 Target(int i, int frame) {
-    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kAgents + 0.3f * kFrame * static_cast<float>(frame);
+glm::vec3 Target(int i, int frame, int n = kAgents) {
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n) + 0.3f * kFrame * static_cast<float>(frame);
     return {7 * std::cos(a), 0, 11 * std::sin(a)};
 }
 
@@ -203,11 +205,12 @@ struct BareCrowd {
     BareMesh mesh;
     dtCrowd* crowd = dtAllocCrowd();
     dtQueryFilter filter;
+    int agents;
     int frame = 0;
 
-    BareCrowd() {
+    explicit BareCrowd(int n = kAgents) : agents(n) {
         BareBuild(ArenaGeometry(), Settings(), mesh);
-        crowd->init(kAgents, 1.0f, mesh.mesh);
+        crowd->init(agents, 1.0f, mesh.mesh);
         dtCrowdAgentParams p{};
         p.radius = 0.4f;
         p.height = 2.0f;
@@ -218,8 +221,8 @@ struct BareCrowd {
         p.separationWeight = 2;
         p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-        for (int i = 0; i < kAgents; ++i) {
-            const glm::vec3 at = Start(i);
+        for (int i = 0; i < agents; ++i) {
+            const glm::vec3 at = Start(i, agents);
             crowd->addAgent(&at.x, &p);
         }
     }
@@ -228,8 +231,8 @@ struct BareCrowd {
     void Frame() {
         ++frame;
         const float extents[3] = {0.8f, 2.0f, 0.8f};
-        for (int i = 0; i < kAgents; ++i) {
-            const glm::vec3 t = Target(i, frame);
+        for (int i = 0; i < agents; ++i) {
+            const glm::vec3 t = Target(i, frame, agents);
             dtPolyRef ref = 0;
             float nearest[3];
             mesh.query->findNearestPoly(&t.x, extents, &filter, &ref, nearest);
@@ -276,6 +279,18 @@ void BM_CrowdFrame24_BareDetourCrowd(benchmark::State& state) {
     state.counters["mean_speed"] = speed / kAgents;
 }
 BENCHMARK(BM_CrowdFrame24_BareDetourCrowd)->Unit(benchmark::kMicrosecond);
+
+// The bare crowd of 96 (the twin of bench_merger's fight of 96): four times as many agents on the
+// same rings, pushed apart by the crowd while it warms up.
+void BM_CrowdFrame96_BareDetourCrowd(benchmark::State& state) {
+    BareCrowd bare(96);
+    for (int i = 0; i < kWarmFrames; ++i) bare.Frame();
+    for (auto _ : state) bare.Frame();
+    float speed = 0;
+    for (int i = 0; i < bare.agents; ++i) speed += dtVlen(bare.crowd->getAgent(i)->vel);
+    state.counters["mean_speed"] = speed / static_cast<float>(bare.agents);
+}
+BENCHMARK(BM_CrowdFrame96_BareDetourCrowd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,11 +1,15 @@
 // The engine side of a frame on the null backend: collecting and culling 200 primitives, their
 // matrices and resolved materials, contact shadows, and a full screen of UI (goal: under 50 us
-// median on one core). The UI comes either as ready quads from an overlay (the render side alone)
-// or from a canvas of real widgets (the UI pass included).
+// median on one core, and within 1.15 of its bare twin, the same work on flat records). The UI
+// comes either as ready quads from an overlay (the render side alone) or from a canvas of real
+// widgets (the UI pass included).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -15,7 +19,9 @@
 #include "platform/render/directional_light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh.h"
 #include "platform/render/procedural_textures.h"
+#include "platform/render/render_frame.h"
 #include "platform/render/render_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -163,6 +169,148 @@ void BM_PrepareFrame200PrimitivesAndUi(benchmark::State& state) {
     state.counters["ui_quads"] = static_cast<double>(rs.Frame().ui.Size());
 }
 BENCHMARK(BM_PrepareFrame200PrimitivesAndUi)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(7)
+    ->ReportAggregatesOnly(true);
+
+// The bare twin of the frame above: the same 200 primitives as flat records made once (world
+// matrix, local box, shadow role, the draws with their materials already resolved), and per frame
+// only what any renderer must do: world boxes, shadow boxes, culling against the same view volume,
+// draw records with their depths, the transparent sort, the same contact shadow patches and the
+// same UI quads.
+struct FlatPrimitive {
+    glm::mat4 model;
+    glm::vec3 localCentre, localExtent;
+    bool receives = false, casts = false;
+    std::vector<DrawItem> draws;
+};
+
+void BareContactShadows(RenderFrame& f, const CollectContext& ctx,
+                        const std::vector<CollectContext::Box>& casters,
+                        const std::vector<CollectContext::Box>& receivers) {
+    const glm::vec3 L = f.lightDirection;
+    const glm::vec2 slant = L.y < -0.1f ? glm::vec2(L.x, L.z) / -L.y : glm::vec2(0);
+    for (const auto& c : casters) {
+        const glm::vec3 centre = (c.min + c.max) * 0.5f;
+        const glm::vec3 half = (c.max - c.min) * 0.5f;
+        const float footprint = std::max(half.x, half.z);
+        const CollectContext::Box* ground = nullptr;
+        for (const auto& r : receivers) {
+            if (centre.x < r.min.x || centre.x > r.max.x || centre.z < r.min.z || centre.z > r.max.z)
+                continue;
+            if (r.max.y > centre.y) continue;
+            if (!ground || r.max.y > ground->max.y) ground = &r;
+        }
+        if (!ground || footprint <= 0.0f) continue;
+        const float height = std::max(0.0f, c.min.y - ground->max.y);
+        const float fade = 1.0f - std::clamp(height / (footprint * 4.0f + 0.5f), 0.0f, 1.0f);
+        if (fade <= 0.01f) continue;
+        const float radius = footprint * (1.5f + 0.5f * (1.0f - fade));
+        const glm::vec2 offset = slant * (height + (c.max.y - c.min.y) * 0.35f);
+        const glm::vec3 p(centre.x + offset.x, ground->max.y + 0.004f, centre.z + offset.y);
+        const glm::vec3 ex(radius * (1.0f + std::abs(slant.x) * 0.3f), 0, 0);
+        const glm::vec3 ez(0, 0, radius * (1.0f + std::abs(slant.y) * 0.3f));
+        if (!ctx.Visible(p, ex.x + ez.z)) continue;
+        const glm::vec4 col(0.04f, 0.07f, 0.1f, 0.55f * fade);
+        const std::size_t at = f.shadowVertices.size();
+        f.shadowVertices.resize(at + 6);
+        DynVertex* v = &f.shadowVertices[at];
+        v[0] = {p - ex - ez, {0, 1}, col};
+        v[1] = {p + ex - ez, {1, 1}, col};
+        v[2] = {p + ex + ez, {1, 0}, col};
+        v[3] = v[0];
+        v[4] = v[2];
+        v[5] = {p - ex + ez, {0, 0}, col};
+    }
+}
+
+void BM_PrepareFrame200PrimitivesAndUi_Bare(benchmark::State& state) {
+    Engine engine(EngineConfig{});
+    engine.RegisterScene("Bench", BuildScene);
+    engine.LoadSceneNow("Bench");
+    auto& rs = engine.GetSystem<RenderSystem>();
+    rs.OnRender();
+    const RenderFrame& made = rs.Frame();
+    // The view as the engine's frame has it.
+    CollectContext view;
+    view.cull = true;
+    view.view = made.view;
+    view.cameraPosition = made.cameraPosition;
+    view.cameraForward = glm::vec3(made.view[0][2], made.view[1][2], made.view[2][2]);
+    {
+        const glm::mat4& m = made.viewProjection;
+        auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+        const glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+        const glm::vec4 planes[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            const float len = glm::length(glm::vec3(planes[i]));
+            view.planes[i] = len > 0 ? planes[i] / len : planes[i];
+        }
+    }
+    // Flat records, each renderer's draws resolved once with culling off.
+    std::vector<FlatPrimitive> flat;
+    for (Renderer* r : rs.Renderers()) {
+        auto* mr = dynamic_cast<MeshRenderer*>(r);
+        if (!mr) continue;
+        FlatPrimitive fp;
+        fp.model = mr->GetTransform().LocalToWorldMatrix();
+        const Mesh& mesh = *mr->GetMesh();
+        fp.localCentre = mesh.BoundsCenter();
+        fp.localExtent = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
+        RenderFrame scratch;
+        std::vector<CollectContext::Box> casters, receivers;
+        CollectContext all;
+        all.casters = &casters;
+        all.receivers = &receivers;
+        mr->Collect(scratch, all);
+        fp.receives = !receivers.empty();
+        fp.casts = !casters.empty();
+        for (const DrawItem& d : scratch.opaque) fp.draws.push_back(d);
+        for (const DrawItem& d : scratch.transparent) fp.draws.push_back(d);
+        flat.push_back(std::move(fp));
+    }
+    RenderFrame f;
+    f.lightDirection = made.lightDirection;
+    std::vector<CollectContext::Box> casters, receivers;
+    for (auto _ : state) {
+        f.Clear();
+        casters.clear();
+        receivers.clear();
+        for (const FlatPrimitive& p : flat) {
+            const glm::mat4& m = p.model;
+            const glm::vec3 wc = glm::vec3(m * glm::vec4(p.localCentre, 1.0f));
+            glm::vec3 we;
+            for (int r = 0; r < 3; ++r)
+                we[r] = std::abs(m[0][r]) * p.localExtent.x + std::abs(m[1][r]) * p.localExtent.y +
+                        std::abs(m[2][r]) * p.localExtent.z;
+            if (p.receives)
+                receivers.push_back({wc - we, wc + we});
+            else if (p.casts)
+                casters.push_back({wc - we, wc + we});
+            if (!view.Visible(wc, glm::length(we))) {
+                ++f.culled;
+                continue;
+            }
+            const float depth = glm::dot(wc - view.cameraPosition, view.cameraForward);
+            for (const DrawItem& d : p.draws) {
+                DrawItem item = d;
+                item.model = m;
+                item.viewDepth = depth;
+                (item.blend == BlendMode::Opaque ? f.opaque : f.transparent).push_back(item);
+            }
+        }
+        if (f.transparent.size() > 1)
+            std::sort(f.transparent.begin(), f.transparent.end(),
+                      [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+        BareContactShadows(f, view, casters, receivers);
+        FillUi(f.ui);
+        benchmark::DoNotOptimize(f.opaque.data());
+    }
+    state.counters["drawn"] = static_cast<double>(f.opaque.size() + f.transparent.size());
+    state.counters["culled"] = f.culled;
+    state.counters["ui_quads"] = static_cast<double>(f.ui.Size());
+}
+BENCHMARK(BM_PrepareFrame200PrimitivesAndUi_Bare)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(7)
     ->ReportAggregatesOnly(true);

@@ -438,6 +438,64 @@ class AnimatorTest : public RenderTest {
     GameObject* body = nullptr;
 };
 
+// A pose keeps its slots from frame to frame: the same writes in the same order keep the layout
+// (so the animator's binding of slots to parts holds); another order or set of parts changes it,
+// a part written twice keeps the later value, and a cleared pose holds no part.
+TEST(Pose, KeepsItsSlotsAndFollowsAnyOrderOfWrites) {
+    auto at = [](float x) {
+        engine::PartPose p;
+        p.offset.x = x;
+        return p;
+    };
+    engine::Pose pose;
+    pose.Set("A", at(1));
+    pose.Set("B", at(2));
+    const auto layout = pose.Layout();
+    pose.Clear();
+    EXPECT_EQ(pose.Find("A"), nullptr);
+    pose.Set("A", at(3));
+    pose.Set("B", at(4));
+    EXPECT_EQ(pose.Layout(), layout);
+    EXPECT_EQ(pose.Find("A")->offset.x, 3);
+    EXPECT_EQ(pose.Find("B")->offset.x, 4);
+    pose.Clear();
+    pose.Set("B", at(5));
+    pose.Set("C", at(6));
+    pose.Set("B", at(7));
+    EXPECT_NE(pose.Layout(), layout);
+    ASSERT_EQ(pose.Parts().size(), 2u);
+    EXPECT_EQ(pose.Find("A"), nullptr);
+    EXPECT_EQ(pose.Find("B")->offset.x, 7);
+    EXPECT_EQ(pose.Find("C")->offset.x, 6);
+}
+
+// A state whose pose names other parts halfway through: the part it leaves out goes back to rest,
+// the one it keeps (now in another slot) stays posed.
+TEST_F(AnimatorTest, PartsAPoseLeavesOutStandAtRest) {
+    GameObject* head = animator->GetGameObject().FindDescendant("Head");
+    ASSERT_NE(head, nullptr);
+    const float headRest = head->GetTransform().LocalPosition().y;
+    const float bodyRest = body->GetTransform().LocalPosition().y;
+    AnimationClip clip;
+    clip.name = "Shift";
+    clip.length = 1.0f;
+    clip.loop = false;
+    clip.sample = [](float t, Pose& pose) {
+        PartPose up;
+        up.offset.y = 0.5f;
+        if (t < 0.5f) pose.Set("Head", up);
+        pose.Set("Body", up);
+    };
+    animator->AddState(clip);
+    animator->Play("Shift");
+    harness.Seconds(0.25);
+    EXPECT_NEAR(head->GetTransform().LocalPosition().y, headRest + 0.5f, 0.02f);
+    EXPECT_NEAR(body->GetTransform().LocalPosition().y, bodyRest + 0.5f, 0.02f);
+    harness.Seconds(0.5);
+    EXPECT_NEAR(head->GetTransform().LocalPosition().y, headRest, 0.02f);
+    EXPECT_NEAR(body->GetTransform().LocalPosition().y, bodyRest + 0.5f, 0.02f);
+}
+
 TEST_F(AnimatorTest, StartsInItsDefaultState) {
     EXPECT_TRUE(animator->IsInState("Idle"));
     EXPECT_FALSE(animator->IsInTransition());

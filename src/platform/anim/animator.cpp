@@ -250,39 +250,57 @@ void Animator::Advance(float dt) {
     }
 }
 
-void Animator::BindParts(const Pose& pose) {
+const std::vector<int>& Animator::BindParts(const Pose& pose) {
+    for (Binding& b : _bindings)
+        if (b.layout == pose.Layout() && b.layout != 0) return b.parts;
+    _lastBinding = 1 - _lastBinding;
+    Binding& b = _bindings[_lastBinding];
+    b.layout = pose.Layout();
+    b.parts.clear();
     for (const auto& [name, p] : pose.Parts()) {
-        bool known = false;
-        for (const Part& part : _parts)
-            if (part.name == name) {
-                known = true;
+        int found = -1;
+        for (std::size_t i = 0; i < _parts.size(); ++i)
+            if (_parts[i].name == name) {
+                found = static_cast<int>(i);
                 break;
             }
-        if (known) continue;
-        GameObject* go = GetGameObject().FindDescendant(name);
-        if (!go) {
-            _parts.push_back({name, nullptr, {}, {}, {}});
-            continue;
+        if (found < 0) {
+            found = static_cast<int>(_parts.size());
+            GameObject* go = GetGameObject().FindDescendant(name);
+            if (!go) {
+                _parts.push_back({name, nullptr, {}, {}, {}});
+            } else {
+                const Transform& t = go->GetTransform();
+                _parts.push_back({name, Ref<GameObject>(go), t.LocalPosition(), t.LocalRotation(),
+                                  t.LocalScale()});
+            }
         }
-        const Transform& t = go->GetTransform();
-        _parts.push_back(
-            {name, Ref<GameObject>(go), t.LocalPosition(), t.LocalRotation(), t.LocalScale()});
+        b.parts.push_back(found);
     }
+    return b.parts;
 }
 
 void Animator::ApplyPose(const Pose& pose) {
-    BindParts(pose);
-    const PartPose rest;
-    for (const Part& part : _parts) {
+    const std::vector<int>& bound = BindParts(pose);
+    const auto slots = pose.Parts();
+    _posed.assign(_parts.size(), 0);
+    auto place = [](const Part& part, const PartPose& p) {
         GameObject* go = part.object.Get();
-        if (!go) continue;
-        const PartPose* p = pose.Find(part.name);
-        if (!p) p = &rest;
+        if (!go) return;
         Transform& t = go->GetTransform();
-        t.SetLocalPosition(part.restPosition + p->offset);
-        t.SetLocalRotation(part.restRotation * p->rotation);
-        t.SetLocalScale(part.restScale * p->scale);
+        t.SetLocalPosition(part.restPosition + p.offset);
+        t.SetLocalRotation(part.restRotation * p.rotation);
+        t.SetLocalScale(part.restScale * p.scale);
+    };
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        const auto at = static_cast<std::size_t>(bound[i]);
+        _posed[at] = 1;
+        place(_parts[at], slots[i].second);
     }
+    // Parts this pose leaves out stand at rest.
+    const PartPose rest;
+    for (std::size_t i = 0; i < _parts.size(); ++i)
+        if (!_posed[i]) place(_parts[i], rest);
 }
 
 }  // namespace engine

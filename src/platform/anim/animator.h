@@ -1,7 +1,9 @@
 #pragma once
 // Plays animation states on a character: named states (each a clip), cross-fades by state name,
 // integer parameters by name hash that can trigger transitions, and root motion. Each frame (the
-// engine's late-frame phase, scaled time) it poses the named child parts of its object.
+// engine's late-frame phase, scaled time) it poses the named child parts of its object. Parts are
+// looked up by name once, when a pose first names them; after that a pose's slots are bound to
+// the parts by index for as long as the pose's layout holds.
 
 #include <cstdint>
 #include <string>
@@ -96,7 +98,8 @@ class Animator : public Component {
     void Sample(int state, float time, Pose& out) const;
     float WrappedTime(int state, float time) const;
     void ApplyPose(const Pose& pose);
-    void BindParts(const Pose& pose);
+    // The parts of the pose's slots, by index into _parts (-1: no such object).
+    const std::vector<int>& BindParts(const Pose& pose);
 
     std::vector<State> _states;
     std::vector<Transition> _transitions;
@@ -111,6 +114,14 @@ class Animator : public Component {
     glm::vec3 _lastRoot{0};
     glm::vec3 _lastNextRoot{0};
     std::vector<Part> _parts;
+    // Slot-to-part bindings of the last two layouts applied (a state's pose and a fade's blend).
+    struct Binding {
+        std::uint64_t layout = 0;
+        std::vector<int> parts;
+    };
+    Binding _bindings[2];
+    int _lastBinding = 0;
+    std::vector<char> _posed;
     Pose _a, _b, _blend;
     AnimatorSystem* _system = nullptr;
 };

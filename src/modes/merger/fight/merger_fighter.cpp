@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "modes/merger/fight/fight_projectile.h"
@@ -20,6 +21,38 @@ namespace {
 
 float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
+}
+
+// Counts the changes that make the nearest-enemy index stale within a frame: a fighter who joins
+// or leaves, or walks by itself (with legs, fighters move only in the crowd's move after the
+// updates).
+std::uint64_t rosterEpoch = 0;
+
+// Below this many fighters a scan of all is quicker than the index.
+constexpr std::size_t kIndexFrom = 32;
+constexpr float kCell = 2.0f;  // metres
+
+// The fighters of each side by grid cell over the ground, made at the first search of a frame and
+// kept while the roster epoch stays. A search walks rings of cells outwards from the searcher and
+// stops once no unvisited cell can hold anyone nearer; among equal distances the one listed first
+// wins, as in a scan of all.
+struct EnemyIndex {
+    std::uint64_t frame = ~0ull, epoch = ~0ull;
+    glm::vec2 origin{0};
+    int nx = 0, nz = 0;
+    struct Side {
+        std::vector<int> start;    // per cell, into `members`; one past the end last
+        std::vector<int> members;  // indices into the fighter list
+    } sides[2];
+};
+
+EnemyIndex& Index() {
+    static EnemyIndex index;
+    return index;
+}
+
+int SideSlot(FightSide side) {
+    return side == FightSide::Enemy ? 1 : 0;
 }
 
 }  // namespace
@@ -75,10 +108,12 @@ MzNavmeshAgentBase* MzMergerFighter::Legs() const {
 
 void MzMergerFighter::OnEnable() {
     _all.push_back(this);
+    ++rosterEpoch;
 }
 
 void MzMergerFighter::OnDisable() {
     std::erase(_all, this);
+    ++rosterEpoch;
     if (MzHealth* h = health.Get()) h->onZeroHealth.Remove(this, "fall");
 }
 
@@ -128,12 +163,89 @@ MzMergerFighter* MzMergerFighter::NearestEnemy() const {
     const glm::vec3 here = GetTransform().Position();
     MzMergerFighter* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    for (MzMergerFighter* f : _all) {
-        if (f == this || f->side == side || !f->IsAlive()) continue;
-        const float d = FlatDistance(here, f->GetTransform().Position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = f;
+    if (_all.size() < kIndexFrom) {
+        for (MzMergerFighter* f : _all) {
+            if (f == this || f->side == side || !f->IsAlive()) continue;
+            const float d = FlatDistance(here, f->GetTransform().Position());
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = f;
+            }
+        }
+        return best;
+    }
+
+    EnemyIndex& index = Index();
+    if (index.frame != engine::Time::FrameCount() || index.epoch != rosterEpoch) {
+        index.frame = engine::Time::FrameCount();
+        index.epoch = rosterEpoch;
+        glm::vec2 lo(std::numeric_limits<float>::infinity()), hi(-lo);
+        for (const MzMergerFighter* f : _all) {
+            const glm::vec3 p = f->GetTransform().Position();
+            lo = glm::min(lo, glm::vec2(p.x, p.z));
+            hi = glm::max(hi, glm::vec2(p.x, p.z));
+        }
+        index.origin = lo;
+        index.nx = std::min(256, static_cast<int>((hi.x - lo.x) / kCell) + 1);
+        index.nz = std::min(256, static_cast<int>((hi.y - lo.y) / kCell) + 1);
+        const std::size_t cells = static_cast<std::size_t>(index.nx * index.nz);
+        auto cellOf = [&](const MzMergerFighter* f) {
+            const glm::vec3 p = f->GetTransform().Position();
+            const int cx = std::clamp(static_cast<int>((p.x - lo.x) / kCell), 0, index.nx - 1);
+            const int cz = std::clamp(static_cast<int>((p.z - lo.y) / kCell), 0, index.nz - 1);
+            return static_cast<std::size_t>(cz * index.nx + cx);
+        };
+        for (auto& sideIndex : index.sides) {
+            sideIndex.start.assign(cells + 1, 0);
+            sideIndex.members.assign(_all.size(), 0);
+        }
+        for (const MzMergerFighter* f : _all) ++index.sides[SideSlot(f->side)].start[cellOf(f) + 1];
+        for (auto& sideIndex : index.sides)
+            for (std::size_t c = 0; c < cells; ++c) sideIndex.start[c + 1] += sideIndex.start[c];
+        std::vector<int> fill[2] = {index.sides[0].start, index.sides[1].start};
+        for (std::size_t i = 0; i < _all.size(); ++i) {
+            const int slot = SideSlot(_all[i]->side);
+            index.sides[slot].members[static_cast<std::size_t>(fill[slot][cellOf(_all[i])]++)] =
+                static_cast<int>(i);
+        }
+    }
+
+    // Enemies are the fighters of any other side; with two sides, the other slot.
+    const EnemyIndex::Side& enemies = index.sides[1 - SideSlot(side)];
+    const int cx = static_cast<int>(std::floor((here.x - index.origin.x) / kCell));
+    const int cz = static_cast<int>(std::floor((here.z - index.origin.y) / kCell));
+    int bestAt = std::numeric_limits<int>::max();
+    const int rings = std::max({index.nx, index.nz, std::abs(cx) + 1, std::abs(cz) + 1,
+                                std::abs(cx - index.nx) + 1, std::abs(cz - index.nz) + 1});
+    auto visit = [&](int x, int z) {
+        if (x < 0 || z < 0 || x >= index.nx || z >= index.nz) return;
+        const std::size_t c = static_cast<std::size_t>(z * index.nx + x);
+        for (int k = enemies.start[c]; k < enemies.start[c + 1]; ++k) {
+            const int i = enemies.members[static_cast<std::size_t>(k)];
+            MzMergerFighter* f = _all[static_cast<std::size_t>(i)];
+            if (f == this || f->side == side || !f->IsAlive()) continue;
+            const float d = FlatDistance(here, f->GetTransform().Position());
+            if (d < bestDistance || (d == bestDistance && i < bestAt)) {
+                bestDistance = d;
+                bestAt = i;
+                best = f;
+            }
+        }
+    };
+    for (int r = 0; r <= rings; ++r) {
+        // Anyone in ring r or beyond is at least (r - 1) cells away.
+        if (best && bestDistance < static_cast<float>(r - 1) * kCell) break;
+        if (r == 0) {
+            visit(cx, cz);
+            continue;
+        }
+        for (int x = cx - r; x <= cx + r; ++x) {
+            visit(x, cz - r);
+            visit(x, cz + r);
+        }
+        for (int z = cz - r + 1; z <= cz + r - 1; ++z) {
+            visit(cx - r, z);
+            visit(cx + r, z);
         }
     }
     return best;
@@ -222,7 +334,10 @@ void MzMergerFighter::WalkToward(const MzMergerFighter& target, float dt) {
     if (glm::length(dir) < 1e-5f) dir = heading;
     dir = glm::normalize(dir);
     const float step = std::min(walkSpeed * dt, distance - attackRange * 0.9f);
-    if (step > 0) self.SetPosition(here + glm::vec3(dir.x, 0, dir.y) * step);
+    if (step > 0) {
+        self.SetPosition(here + glm::vec3(dir.x, 0, dir.y) * step);
+        ++rosterEpoch;
+    }
     Face(here + glm::vec3(heading.x, 0, heading.y), dt);
     SetState(State::Walking);
 }
