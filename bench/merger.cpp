@@ -5,6 +5,7 @@
 // level's whole time says little); one frame of a fight of 24 fighters (navigation, physics,
 // animation and health bars included) under 150 us and within 0.6 of one bare crowd update of 24
 // agents (bench_nav's twin); a fight of 96 within 0.6 of the bare crowd update of 96.
+// Restoring a stored board grows with the number of tiles, not with its square.
 //
 //   taskset -c 2 bench_merger --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -21,7 +22,11 @@
 #include "flow/level_manager.h"
 #include "framework/events/merger_specific_events.h"
 #include "modes/merger/fight/merger_fighter.h"
+#include "modes/merger/mergeable_object.h"
+#include "modes/merger/merger_data_so.h"
 #include "modes/merger/merger_player_base.h"
+#include "modes/merger/savable_data_base.h"
+#include "modes/merger/tile_data_saving_system.h"
 #include "modes/merger/tile.h"
 #include "mzfootball/autoplay_bot.h"
 #include "platform/core/engine.h"
@@ -90,10 +95,10 @@ class Level {
     MzLevelManager* _level = nullptr;
 };
 
-// A full board of twelve level 3 units, as the store keeps it.
-std::string FullBoard(int level) {
+// A full board of `tiles` level `level` units, as the store keeps it.
+std::string FullBoard(int level, int tiles = 12) {
     std::string items;
-    for (int tile = 0; tile < 12; ++tile) {
+    for (int tile = 0; tile < tiles; ++tile) {
         if (tile) items += ',';
         items += "{\"id\":{\"id\":" + std::to_string(tile) +
                  "},\"baseId\":{\"baseId\":1,\"baseType\":0},\"isEmpty\":false,"
@@ -181,6 +186,42 @@ void FightFrame96(benchmark::State& state) {
     FightFrame(state, 4);
 }
 BENCHMARK(FightFrame96);
+
+// A base of N tiles coming back from a full stored board: the scene load that rebuilds every unit
+// from its record (bare units, so the board's own cost shows).
+void BoardRestore(benchmark::State& state) {
+    const int tiles = static_cast<int>(state.range(0));
+    engine::Log::SetEnabled(false);
+    engine::Engine eng;
+    auto table = std::make_shared<MzMergerDataSo>();
+    table->mergerData.push_back({1, [](engine::GameObject& go) {
+                                     go.AddComponent<MzMergeableObject>().id =
+                                         MergeableObjectId(1, Sports::Football);
+                                 }});
+    eng.RegisterScene("Board", [&](engine::Scene& scene) {
+        auto& baseObject = scene.CreateObject("PlayerBase");
+        auto& base = baseObject.AddComponent<MzSavableDataBase>();
+        base.id = BaseId(1, BaseType::Player);
+        base.data = table;
+        baseObject.AddComponent<MzTileDataSavingSystem>().tilesBase = &base;
+        for (int i = 0; i < tiles; ++i) {
+            auto& tile = baseObject.CreateChild("Tile").AddComponent<MzTile>();
+            tile.id = TileId(i);
+            tile.hasBase = true;
+            base.tiles.emplace_back(&tile);
+        }
+    });
+    const std::string board = FullBoard(1, tiles);
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::PersistentStore::Use(engine::Store::InMemory());
+        engine::PersistentStore::Get().SetString("Player 1", board);
+        state.ResumeTiming();
+        eng.LoadSceneNow("Board");
+        eng.Step();
+    }
+}
+BENCHMARK(BoardRestore)->Arg(12)->Arg(48)->Arg(192)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include "flow/level_manager.h"
 #include "modes/merger/fight_button.h"
+#include "modes/merger/merge_rule.h"
 #include "modes/merger/mergeable_object.h"
 #include "modes/merger/merger_data_so.h"
 #include "modes/merger/merger_level_manager.h"
@@ -256,30 +257,24 @@ bool AutoplayBot::HandleMerge(engine::InputState& state, double now) {
     engine::Camera* camera = engine::Camera::Main();
     auto* base = engine::FindFirstActive<MzMergerPlayerBase>();
     if (camera && base && base->data && _mergesLeft != 0) {
-        // The first two equal units that can still merge, both in sight.
-        for (std::size_t i = 0; i < base->tiles.size() && !_drag.active; ++i) {
-            MzTile* a = base->tiles[i].Get();
-            if (!a || a->IsEmpty()) continue;
-            for (std::size_t j = i + 1; j < base->tiles.size(); ++j) {
-                MzTile* b = base->tiles[j].Get();
-                if (!b || b->IsEmpty()) continue;
-                const auto id = a->MergeableObject()->GetId();
-                if (!(id == b->MergeableObject()->GetId()) || !base->data->CanMerge(id.id)) continue;
-                // Pick up the unit that stands further back and bring it forward.
-                const glm::vec3 from = camera->WorldToScreenPoint(
-                    b->MergeableObject()->GetTransform().Position() + glm::vec3(0, 0.4f, 0));
-                const glm::vec3 to = camera->WorldToScreenPoint(a->GetPlacementPosition());
-                if (from.z <= 0 || to.z <= 0 || !OnScreen(glm::vec2(from)) || !OnScreen(glm::vec2(to)))
-                    continue;
-                _drag = Drag{true, glm::vec2(from), glm::vec2(to), 0,
-                             static_cast<int>(Uniform(8, 16)), static_cast<int>(Uniform(24, 32))};
-                if (_mergesLeft > 0) --_mergesLeft;
-                engine::Log::Dev("bot drags a level {} unit from tile {} to tile {}", id.id, b->GetId().id,
-                                 a->GetId().id);
-                break;
-            }
+        // The first two units that can still merge, both in sight. The unit that stands further
+        // back is picked up and brought forward.
+        glm::vec3 from{0}, to{0};
+        const auto inSight = [&](MzTile& a, MzTile& b) {
+            from = camera->WorldToScreenPoint(b.MergeableObject()->GetTransform().Position() +
+                                              glm::vec3(0, 0.4f, 0));
+            to = camera->WorldToScreenPoint(a.GetPlacementPosition());
+            return from.z > 0 && to.z > 0 && OnScreen(glm::vec2(from)) && OnScreen(glm::vec2(to));
+        };
+        if (const auto pair = MzMergeRule::FindPair(*base, inSight)) {
+            _drag = Drag{true, glm::vec2(from), glm::vec2(to), 0,
+                         static_cast<int>(Uniform(8, 16)), static_cast<int>(Uniform(24, 32))};
+            if (_mergesLeft > 0) --_mergesLeft;
+            engine::Log::Dev("bot drags a level {} unit from tile {} to tile {}",
+                             pair->first->MergeableObject()->GetId().id, pair->second->GetId().id,
+                             pair->first->GetId().id);
+            return true;
         }
-        if (_drag.active) return true;
     }
     if (engine::RectTransform* fight = FindPressable<MzFightButton>()) Tap(state, Centre(*fight));
     return true;

@@ -46,7 +46,8 @@ int StatsCommand::Run() const {
                                      {"gameplay_started", r.gameplay},
                                      {"completed", r.completed},
                                      {"failed", r.failed},
-                                     {"draws", r.Draws()},
+                                     {"draws", r.draws},
+                                     {"quits", r.Quits()},
                                      {"restarts", r.restarts},
                                      {"completion_rate", r.CompletionRate()}});
         std::puts(out.dump().c_str());
@@ -59,11 +60,12 @@ int StatsCommand::Run() const {
         std::printf("No levels reported yet.\n");
         return 0;
     }
-    std::printf("%5s  %-10s %7s %7s %9s %6s %5s %8s %10s\n", "level", "mode", "started", "played", "completed",
-                "failed", "draws", "restarts", "completion");
+    std::printf("%5s  %-10s %7s %7s %9s %6s %5s %5s %8s %10s\n", "level", "mode", "started", "played",
+                "completed", "failed", "draws", "quit", "restarts", "completion");
     for (const AnalyticsLevelRow& r : s.levels)
-        std::printf("%5d  %-10s %7d %7d %9d %6d %5d %8d %9.0f%%\n", r.level, r.mode.empty() ? "-" : r.mode.c_str(),
-                    r.started, r.gameplay, r.completed, r.failed, r.Draws(), r.restarts, r.CompletionRate() * 100);
+        std::printf("%5d  %-10s %7d %7d %9d %6d %5d %5d %8d %9.0f%%\n", r.level, r.mode.empty() ? "-" : r.mode.c_str(),
+                    r.started, r.gameplay, r.completed, r.failed, r.draws, r.Quits(), r.restarts,
+                    r.CompletionRate() * 100);
     return 0;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 // What the analytics log says about the levels: per level number and game mode, how often a level
-// was started, played, completed, failed, drawn and restarted. The reports carry no draw: every
-// start that ended neither completed nor failed counts as one (so does a level left unfinished).
+// was started, played, completed, failed, drawn, left without an outcome (quit) and restarted.
 
 #include <cstdint>
 #include <string>
@@ -16,9 +15,11 @@ struct AnalyticsLevelRow {
     int gameplay = 0;
     int completed = 0;
     int failed = 0;
+    int draws = 0;
     int restarts = 0;
 
-    int Draws() const;
+    // Starts that reached no outcome: the player went home, restarted or closed the game.
+    int Quits() const;
     // Completed levels per started level, 0..1 (0 when none started).
     double CompletionRate() const;
 };

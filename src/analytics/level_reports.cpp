@@ -10,6 +10,7 @@ void MzLevelReports::LevelStarted(int levelNumber, std::string_view mode) {
 void MzLevelReports::GameplayStarted() { Report("GameplayStart"); }
 void MzLevelReports::LevelCompleted() { Report("LevelComplete"); }
 void MzLevelReports::LevelFailed() { Report("LevelFailed"); }
+void MzLevelReports::LevelDrawn() { Report("LevelDraw"); }
 void MzLevelReports::LevelRestarted() { Report("LevelRestart"); }
 
 void MzLevelReports::Report(std::string_view report) {

@@ -1,6 +1,6 @@
 #pragma once
 // The game's analytics service: four level reports (level started with its level number, gameplay
-// started, level completed, level failed) and the restart of a level. Every report becomes one line
+// started, level completed, level failed), a drawn level and the restart of a level. Every report becomes one line
 // of the analytics log (analytics_record.h), carrying the level number and game mode of the level
 // last started; the engine's writer puts it on disk without holding up the frame.
 // Without a log folder (tests, throw-away runs) reports are counted and dropped.
@@ -28,6 +28,8 @@ class MzLevelReports : public engine::EngineSystem {
     void GameplayStarted();
     void LevelCompleted();
     void LevelFailed();
+    // A drawn level, so the statistics tell it from a level left without an outcome.
+    void LevelDrawn();
     void LevelRestarted();
 
     // This run's id: 32 hex digits, drawn apart from the game's seeded random numbers.

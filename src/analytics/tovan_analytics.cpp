@@ -10,6 +10,18 @@ MzLevelReports& Service() { return engine::Engine::Current().GetSystem<MzLevelRe
 
 }  // namespace
 
+void MzTovanAnalytics::OnEnable() {
+    MzAnalyticsBase::OnEnable();
+    MzLevelManager::onLevelDraw.Add(this, &MzTovanAnalytics::LevelDraw);
+}
+
+void MzTovanAnalytics::OnDisable() {
+    MzAnalyticsBase::OnDisable();
+    MzLevelManager::onLevelDraw.Remove(this, &MzTovanAnalytics::LevelDraw);
+}
+
+void MzTovanAnalytics::LevelDraw() { Service().LevelDrawn(); }
+
 void MzTovanAnalytics::LevelStart() {
     Service().LevelStarted(MzGameManager::LevelNumber(), currentLevelMode ? currentLevelMode() : std::string());
     MzAnalyticsBase::LevelStart();

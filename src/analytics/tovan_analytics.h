@@ -1,7 +1,8 @@
 #pragma once
 // The publisher's adapter: level started (with the level number), gameplay started, level
-// completed and level failed go to the game's analytics service, and so does a restart press, which
-// the statistics count. Each report reaches the service first, then the base writes its line.
+// completed and level failed go to the game's analytics service, and so do a restart press and a
+// drawn level, which the statistics count (a start with no outcome is then a level the player left).
+// Each report reaches the service first, then the base writes its line.
 
 #include <functional>
 #include <string>
@@ -15,9 +16,14 @@ class MzTovanAnalytics : public MzAnalyticsBase<MzTovanAnalytics> {
     std::function<std::string()> currentLevelMode;
 
   protected:
+    void OnEnable() override;
+    void OnDisable() override;
     void LevelStart() override;
     void GameplayStart() override;
     void LevelComplete() override;
     void LevelFailed() override;
     void LevelRestart() override;
+
+  private:
+    void LevelDraw();
 };

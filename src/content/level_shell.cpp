@@ -51,6 +51,12 @@ void GoToNextLevel() {
     MzGameManager::Instance()->LoadLevel();
 }
 
+void GoHomeToNextLevel() {
+    // A won level is behind the player whichever way he leaves it; the next one waits for Play.
+    MzLevelManager::ResetHomeScreenShown();
+    GoToNextLevel();
+}
+
 void ReplayLevel() {
     MzGameManager::Restart();
 }
@@ -363,11 +369,11 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
             ui::AddButton<MzRestartButton>(card, "RestartButton", {0.5f, 0.5f}, {-165, -445},
                                            kSmallButton, "RESTART", EndButtonStyle(P::Orange, 52))
                 .GetGameObject(),
-            &ReplayLevel);
+            &GoToNextLevel);
         choice.Wire(ui::AddButton<MzHomeButton>(card, "HomeButton", {0.5f, 0.5f}, {165, -445},
                                                 kSmallButton, "HOME", EndButtonStyle(P::Blue, 52))
                         .GetGameObject(),
-                    &GoHome);
+                    &GoHomeToNextLevel);
         shell.levelCompletePanel = parts.panel->GetComponent<MzLevelCompletePanel>();
         choice.RunOnClose(*shell.levelCompletePanel);
     }

@@ -118,8 +118,12 @@ LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
 // gameplay on it.
 void BuildLevelScene(engine::Scene& scene, const LevelEntry& level);
 
-// What the end panels' buttons do after their panel has closed (wired by the shell).
+// What the end panels' buttons do after their panel has closed (wired by the shell). A won level
+// is never played again from its panel: Next and Restart go on to the next level, Home too but to
+// its home screen; after a failed or drawn level Restart replays it and Home shows it on the home
+// screen.
 void GoToNextLevel();
+void GoHomeToNextLevel();
 void ReplayLevel();
 void GoHome();
 

@@ -42,9 +42,19 @@ void MzGameManager::SetLevelNumber(int number) {
     engine::PersistentStore::Get().SetInt(Prefs::LevelNumber, number);
 }
 int MzGameManager::Points() {
-    return engine::PersistentStore::Get().GetInt(Prefs::Points, 0);
+    engine::Store& store = engine::PersistentStore::Get();
+    const int points = store.GetInt(Prefs::Points, 0);
+    if (points >= 0) return points;
+    // An older game or an edited store: a debt the player never saw. It reads as zero, once.
+    engine::Log::Error("The stored points {} are below zero; the player has 0 points", points);
+    store.SetInt(Prefs::Points, 0);
+    return 0;
 }
 void MzGameManager::SetPoints(int points) {
+    if (points < 0) {
+        engine::Log::Error("Points cannot go below zero ({} asked); the player has 0 points", points);
+        points = 0;
+    }
     engine::PersistentStore::Get().SetInt(Prefs::Points, points);
     MzPointsEvent::UpdatePoints(Points());
 }

@@ -39,8 +39,10 @@ class MzGameManager : public MzPersistentSingleton<MzGameManager>,
     static void SetCurrentLevel(int level);
     static int LevelNumber();
     static void SetLevelNumber(int number);
+    // Never below zero: a stored negative value reads as 0 (an error line; the store is mended).
     static int Points();
-    // Stores the points, then publishes MzPointsEvent with the value read back from the store.
+    // Stores the points (a negative amount as 0, with an error line), then publishes MzPointsEvent
+    // with the value read back from the store.
     static void SetPoints(int points);
     static int WinCount();
     static void SetWinCount(int count);

@@ -114,6 +114,10 @@ void MzLeaderBoard::UploadFakeData(int minScore, int maxScore) {
     StartRoutine(UploadFakeDataRoutine(minScore, maxScore));
 }
 
+int MzLeaderBoard::BotScore(int minScore, int maxScore) {
+    return engine::Random::RangeInclusive(minScore, maxScore);
+}
+
 engine::Routine MzLeaderBoard::UploadFakeDataRoutine(int minScore, int maxScore) {
     _seeding = true;
     _seeded = 0;
@@ -136,7 +140,7 @@ engine::Routine MzLeaderBoard::BotUpload(std::span<const std::string_view> names
     for (const std::string_view name : names) {
         const std::string boardName =
             std::string(name) + std::to_string(engine::DateTime::UtcNowTicks());
-        const int score = engine::Random::Range(minScore, maxScore + 1);
+        const int score = BotScore(minScore, maxScore);
         auto done = std::make_shared<bool>(false);
         client.UploadEntry(MzGameManager::PublicLeaderboardKey, boardName, score, ExtraFor(gender),
                            [done, self = engine::Ref<MzLeaderBoard>(this)](bool ok) {

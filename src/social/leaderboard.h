@@ -56,6 +56,8 @@ class MzLeaderBoard : public MzUIPanel {
     // Seeds the board with one entry per bot name (male names, then female names), each scoring
     // a random number from minScore to maxScore, as a routine on this panel.
     void UploadFakeData(int minScore, int maxScore);
+    // One bot's score: uniform from minScore to maxScore, both ends drawn, for any range of ints.
+    static int BotScore(int minScore, int maxScore);
     // Whether a seeding runs, and how its uploads went so far.
     bool Seeding() const { return _seeding; }
     int SeededUploads() const { return _seeded; }

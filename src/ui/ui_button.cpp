@@ -5,6 +5,9 @@
 #include "platform/ui/button.h"
 
 void MzUIButton::ActivateButton(bool state) {
+    // A button hidden since the scene was built has not been enabled yet: its state is set all
+    // the same, so it shows it from the first frame it appears.
+    if (!button) button = GetGameObject().GetComponent<engine::Button>();
     if (button) button->SetInteractable(state);
 }
 

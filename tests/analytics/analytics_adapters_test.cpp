@@ -79,8 +79,8 @@ TEST(AnalyticsAdapterTest, EachOutcomeOfALevelIsReportedWithItsLevelNumberAndMod
     const Case cases[] = {
         {"won", &MzLevelManager::LevelComplete, {"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe", "LevelComplete 7 TicTacToe"}},
         {"lost", &MzLevelManager::LevelFailed, {"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe", "LevelFailed 7 TicTacToe"}},
-        // The reports carry no draw.
-        {"draw", &MzLevelManager::LevelDraw, {"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe"}},
+        // A draw is reported too, so the statistics tell it from a level left without an outcome.
+        {"draw", &MzLevelManager::LevelDraw, {"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe", "LevelDraw 7 TicTacToe"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

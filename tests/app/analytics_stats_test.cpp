@@ -30,11 +30,11 @@ std::string RunExe(const std::string& args, int& status) {
 }
 
 struct Counts {
-    int started = 0, completed = 0, failed = 0, draws = 0;
+    int started = 0, completed = 0, failed = 0, draws = 0, quits = 0;
     bool operator==(const Counts&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Counts& c) {
-    return os << c.started << "/" << c.completed << "/" << c.failed << "/" << c.draws;
+    return os << c.started << "/" << c.completed << "/" << c.failed << "/" << c.draws << "/" << c.quits;
 }
 
 TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
@@ -63,7 +63,8 @@ TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
         const std::string o = outcome;
         if (o == "won") ++c.completed;
         else if (o == "lost" || o == "timed out") ++c.failed;
-        else ++c.draws;
+        else if (o == "draw") ++c.draws;
+        else ADD_FAILURE() << line;
         ++results;
     }
     ASSERT_EQ(results, 8);
@@ -89,6 +90,7 @@ TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
         c.completed += row["completed"].get<int>();
         c.failed += row["failed"].get<int>();
         c.draws += row["draws"].get<int>();
+        c.quits += row["quits"].get<int>();
         jsonRestarts += row["restarts"].get<int>();
         EXPECT_EQ(row["gameplay_started"], row["started"]);
     }
@@ -106,8 +108,8 @@ TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
         int level = 0, played = 0, restartCount = 0;
         char mode[32] = {};
         Counts c;
-        if (std::sscanf(line.c_str(), "%d %31s %d %d %d %d %d %d", &level, mode, &c.started, &played, &c.completed,
-                        &c.failed, &c.draws, &restartCount) == 8)
+        if (std::sscanf(line.c_str(), "%d %31s %d %d %d %d %d %d %d", &level, mode, &c.started, &played, &c.completed,
+                        &c.failed, &c.draws, &c.quits, &restartCount) == 9)
             fromTable[level] = c;
     }
     EXPECT_EQ(fromTable, expected) << table;

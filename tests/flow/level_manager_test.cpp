@@ -241,6 +241,35 @@ TEST_F(LevelFlowTest, NextClosesThePanelAndLoadsTheNextLevelScene) {
     EXPECT_EQ(Level().LevelState, State::Progress) << "the next level goes straight on";
 }
 
+// A won level is never played again from its panel (its win and reward would count twice): every
+// button goes on to the next level, and Home shows it on the home screen, waiting for Play.
+TEST_F(LevelFlowTest, AWonLevelAdvancesWhicheverButtonLeavesItsPanel) {
+    struct Case {
+        const char* button;
+        State after;
+    };
+    for (const Case c : {Case{"NextButton", State::Progress}, Case{"RestartButton", State::Progress},
+                         Case{"HomeButton", State::Load}}) {
+        SCOPED_TRACE(c.button);
+        MzGameManager::SetCurrentLevel(1);
+        MzGameManager::SetLevelNumber(1);
+        MzGameManager::SetWinCount(0);
+        LoadLevel(1);
+        PressPlay();
+        Level().LevelComplete();
+        harness.Seconds(2.6);
+        ASSERT_TRUE(Shown(shell.levelCompletePanel));
+        mztest::TapObject(harness, *shell.levelCompletePanel->GetGameObject().FindDescendant(c.button));
+        ASSERT_TRUE(harness.FramesUntil([&] { return Active() == "Level 2"; }, 60));
+        EXPECT_EQ(MzGameManager::CurrentLevel(), 2);
+        EXPECT_EQ(MzGameManager::LevelNumber(), 2);
+        harness.Seconds(5);
+        EXPECT_EQ(Level().LevelState, c.after);
+        EXPECT_EQ(Shown(shell.mainMenu), c.after == State::Load);
+        EXPECT_EQ(MzGameManager::WinCount(), 1);
+    }
+}
+
 // Counters at the top of their range stay there: progress never wraps to a negative value.
 TEST_F(LevelFlowTest, CountersStopAtTheTopOfTheirRange) {
     constexpr int kTop = std::numeric_limits<int>::max();

@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
+#include <set>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,6 +21,7 @@
 #include "platform/device/network.h"
 #include "platform/json/json.h"
 #include "social/leaderboard_client.h"
+#include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprites.h"
@@ -266,3 +269,27 @@ TEST(LeaderboardRow, GenderOutsideTheEnumerationIsAnError) {
 }
 
 }  // namespace
+
+TEST(LeaderboardSeed, BotScoresDrawBothEndsOfAnyRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    struct Case {
+        int min, max;
+    };
+    engine::Random::Seed(11);
+    for (const auto [min, max] : {Case{0, 3}, Case{kMax - 2, kMax}, Case{kMin, kMin + 1}, Case{7, 7}}) {
+        SCOPED_TRACE(std::to_string(min) + ".." + std::to_string(max));
+        std::set<int> seen;
+        for (int i = 0; i < 400; ++i) {
+            const int v = MzLeaderBoard::BotScore(min, max);
+            ASSERT_GE(v, min);
+            ASSERT_LE(v, max);
+            seen.insert(v);
+        }
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>(static_cast<std::int64_t>(max) - min + 1));
+    }
+    // The whole range of ints: neither half is left out.
+    bool negative = false, positive = false;
+    for (int i = 0; i < 200; ++i) (MzLeaderBoard::BotScore(kMin, kMax) < 0 ? negative : positive) = true;
+    EXPECT_TRUE(negative && positive);
+}

@@ -14,6 +14,7 @@
 #include "content/merger/merge_hud.h"
 #include "content/merger/merge_tutorial.h"
 #include "content/merger/merger_purse.h"
+#include "content/merger/refused_press.h"
 #include "content/merger/team_health_bars.h"
 #include "content/merger/unit_templates.h"
 #include "flow/game_manager.h"
@@ -104,6 +105,8 @@ void ConfigureMergerShell(LevelShellOptions& options, const MergerSetup& setup) 
         level.sport = ToSports(setup.sport);
         level.defaultRequiredPointsValue = setup.price;
         level.TutorialLevel = setup.tutorial;
+        // A won merge level is worth two tic-tac-toe wins, shown and paid as one amount.
+        level.PointsOnLevelCompletion = kMergeWinPoints;
         return level;
     };
     options.addGameplayUi = [](engine::GameObject& go) -> MzGameplayUIManager& {
@@ -145,6 +148,14 @@ void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup) {
     auto& price = hud.priceText->GetGameObject().AddComponent<MzMergerSpawnPoints>();
     price.text = hud.priceText;
     auto& info = hud.levelInfoPanel->AddComponent<MzLevelInfoPanel>();
+    // A press on a greyed-out control says why nothing happened.
+    for (engine::GameObject* control : {hud.spawnButton, hud.fightButton}) {
+        auto& refused = control->AddComponent<RefusedPress>();
+        refused.button = control->GetComponent<engine::Button>();
+        if (engine::GameObject* face = control->FindChild("Face"))
+            refused.shaken = dynamic_cast<engine::RectTransform*>(&face->GetTransform());
+        if (control == hud.spawnButton) refused.price = hud.priceText;
+    }
     // Shown when play begins (or by the tutorial's steps).
     hud.spawnButton->SetActive(false);
     hud.fightButton->SetActive(false);

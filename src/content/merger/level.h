@@ -27,6 +27,9 @@ struct MergerSetup {
     int price = 10;
 };
 
+// What a won merge level pays (twice a won tic-tac-toe level), shown on its panel and paid once.
+inline constexpr int kMergeWinPoints = 20;
+
 // The highest unit level: two units of it cannot merge.
 inline constexpr int kMaxUnitLevel = 8;
 

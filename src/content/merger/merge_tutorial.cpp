@@ -12,6 +12,7 @@
 #include "framework/register_event.h"
 #include "modes/merger/fight_button.h"
 #include "modes/merger/merge_manager.h"
+#include "modes/merger/merge_rule.h"
 #include "modes/merger/mergeable_object.h"
 #include "modes/merger/merger_data_so.h"
 #include "modes/merger/merger_gameplay_ui_manager.h"
@@ -33,22 +34,6 @@ namespace content {
 using namespace Mazlo::Tools::Events;
 
 namespace {
-
-// Two tiles of the base holding equal units that can merge, or none.
-std::optional<std::pair<MzTile*, MzTile*>> EqualPair(MzTilesBase& base) {
-    for (std::size_t i = 0; i < base.tiles.size(); ++i) {
-        MzTile* a = base.tiles[i].Get();
-        if (!a || a->IsEmpty()) continue;
-        for (std::size_t j = i + 1; j < base.tiles.size(); ++j) {
-            MzTile* b = base.tiles[j].Get();
-            if (!b || b->IsEmpty()) continue;
-            const auto id = a->MergeableObject()->GetId();
-            if (id == b->MergeableObject()->GetId() && base.data && base.data->CanMerge(id.id))
-                return std::pair{a, b};
-        }
-    }
-    return std::nullopt;
-}
 
 MzMergerGameplayUIManager* Ui() {
     return dynamic_cast<MzMergerGameplayUIManager*>(MzGameplayUIManager::Instance());
@@ -80,7 +65,7 @@ bool MergeTutorialDriver::Possible(Step step) const {
         case SpawnSecond:
             return playerBase && playerBase->GetEmptyTile() &&
                    MzGameManager::Points() >= MzMergerLevelManager::RequiredPointsToSpawn();
-        case Merge: return playerBase && EqualPair(*playerBase).has_value();
+        case Merge: return playerBase && MzMergeRule::FindPair(*playerBase).has_value();
         case Fight: return true;
     }
     return false;
@@ -188,7 +173,7 @@ void BuildMergeTutorial(engine::GameObject& modeUi, MzTilesBase& playerBase,
         if (!finger_) return;
         finger_->DragAlong([base]() -> std::optional<std::pair<glm::vec3, glm::vec3>> {
             if (!base) return std::nullopt;
-            const auto pair = EqualPair(*base);
+            const auto pair = MzMergeRule::FindPair(*base);
             if (!pair) return std::nullopt;
             return std::pair{pair->first->GetPlacementPosition() + glm::vec3(0, 0.5f, 0),
                              pair->second->GetPlacementPosition() + glm::vec3(0, 0.5f, 0)};

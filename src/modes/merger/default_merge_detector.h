@@ -1,5 +1,6 @@
 #pragma once
-// Two units merge when they are equal: the same level and the same sport.
+// Two units merge by the merge rule (MzMergeRule), with the unit table of the base the second one
+// (the unit dropped upon) stands on.
 
 #include "modes/merger/merge_interfaces.h"
 #include "platform/core/component.h"

@@ -42,8 +42,14 @@ void MzMergeableObject::OnUpdate(engine::GameObject* go, glm::vec3 worldPos) {
     if (!search) return;
     engine::GameObject* found = search->Search();
     MzTile* tile = found ? found->GetComponent<MzTile>() : nullptr;
-    if (!tile) return;
     MzTile* current = _currentSearchableTile.Get();
+    if (!tile) {
+        // Off the board (or over a unit it cannot take): a drop here goes back home, not to the
+        // last tile passed over.
+        if (current) current->Deselect();
+        SetCurrentTile(nullptr);
+        return;
+    }
     if (current && current != tile) current->Deselect();
     tile->Select();
     SetCurrentTile(tile);

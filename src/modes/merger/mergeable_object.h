@@ -60,10 +60,10 @@ class MzMergeableObject : public engine::Component, public IMzIdentifier<::Merge
 
     // The drag gesture's callbacks; each does nothing unless `go` is this unit's object.
     // Pick-up empties the unit's tile (stored at once). Every frame of the drag the unit follows
-    // the pointer and highlights the tile its search accepts. The drop glides the unit to that
-    // tile and takes it, or merges with the equal unit on it. A drop with no tile found, or a
-    // merge that does not happen, sends the unit back to the tile it was picked up from, so a unit
-    // never ends up on no tile.
+    // the pointer and highlights the tile its search accepts under it (none off the board). The
+    // drop glides the unit to that tile and takes it, or merges with the equal unit on it. A drop
+    // with no tile under it, or a merge that does not happen, sends the unit back to the tile it
+    // was picked up from, so a unit never ends up on no tile.
     virtual void OnSelection(engine::GameObject* go);
     virtual void OnUpdate(engine::GameObject* go, glm::vec3 worldPos);
     virtual void OnRelease(engine::GameObject* go, glm::vec3 worldPos);

@@ -35,10 +35,17 @@ void MzMergerButtonsHandler::OnStart() {
 
 void MzMergerButtonsHandler::OnEnable() {
     MzEventStartListening<MzMergerButtonsHandlerEvent>(this);
+    MzEventStartListening<MzPointsEvent>(this);
 }
 
 void MzMergerButtonsHandler::OnDisable() {
     MzEventStopListening<MzMergerButtonsHandlerEvent>(this);
+    MzEventStopListening<MzPointsEvent>(this);
+}
+
+void MzMergerButtonsHandler::OnMzEvent(MzPointsEvent) {
+    Init();
+    if (playerBase) CheckSpawnButton();
 }
 
 void MzMergerButtonsHandler::Init() {

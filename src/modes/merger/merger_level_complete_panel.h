@@ -1,8 +1,9 @@
 #pragma once
-// The level-complete panel of a merge level. Next and Home advance the stored level and its
-// number at once and load the next level scene once the panel has closed; Restart reloads the
-// current level. Only the first press of a closing counts: a second tap while the panel scales
-// out neither skips a level nor changes what is loaded.
+// The level-complete panel of a merge level. Every button advances the stored level and its number
+// at once and loads the next level scene once the panel has closed (a won level is never played
+// again, so its win and reward count once): Next and Restart go straight on, Home shows the next
+// level on its home screen, waiting for Play. Only the first press of a closing counts: a second
+// tap while the panel scales out neither skips a level nor changes what is loaded.
 
 #include "ui/level_complete_panel.h"
 
@@ -11,4 +12,7 @@ class MzMergerLevelCompletePanel : public MzLevelCompletePanel {
     void NextButtonPressed() override;
     void RestartButtonPressed() override;
     void HomeButtonPressed() override;
+
+  private:
+    void Advance(bool toHomeScreen);
 };

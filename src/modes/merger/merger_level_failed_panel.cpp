@@ -1,6 +1,7 @@
 #include "modes/merger/merger_level_failed_panel.h"
 
 #include "flow/game_manager.h"
+#include "flow/level_manager.h"
 
 void MzMergerLevelFailedPanel::RestartButtonPressed() {
     ActionJustBeforeDisabling = [] { MzGameManager::Instance()->RestartLevel(); };
@@ -8,6 +9,10 @@ void MzMergerLevelFailedPanel::RestartButtonPressed() {
 }
 
 void MzMergerLevelFailedPanel::HomeButtonPressed() {
-    ActionJustBeforeDisabling = [] { MzGameManager::Instance()->RestartLevel(); };
+    // The same level again, waiting on the home screen for Play.
+    ActionJustBeforeDisabling = [] {
+        MzLevelManager::ResetHomeScreenShown();
+        MzGameManager::Instance()->RestartLevel();
+    };
     MzLevelFailedPanel::HomeButtonPressed();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The level-failed panel of a merge level: Restart and Home both reload the current level once
-// the panel has closed.
+// the panel has closed; after Home it waits on its home screen for Play.
 
 #include "ui/level_failed_panel.h"
 

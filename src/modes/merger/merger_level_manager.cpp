@@ -1,5 +1,6 @@
 #include "modes/merger/merger_level_manager.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -69,12 +70,12 @@ void MzMergerLevelManager::LevelProgress() {
         return;
     }
     if (ui) ui->EnableGameplayCanvas();
+    // The buttons show what they can do from the first frame of play.
+    MzMergerButtonsHandlerEvent::CheckAllButtons();
     MzClickToHoldEvent::EnableClickToHold(true);
 }
 
-void MzMergerLevelManager::OnLevelComplete() {
-    MzGameManager::SetPoints(MzUtilities::SaturatingAdd(MzGameManager::Points(), PointsOnLevelCompletion));
-}
+void MzMergerLevelManager::OnLevelComplete() {}
 
 void MzMergerLevelManager::OnLevelFailed() {}
 
@@ -82,9 +83,16 @@ void MzMergerLevelManager::OnMzEvent(MzUIButtonEvent e) {
     MzLevelManager::OnMzEvent(e);
     MzUIButton* button = e.ButtonType.Get();
     if (dynamic_cast<MzMoSpawnButton*>(button)) {
+        // A press that cannot buy (too few points) takes nothing: points never go below zero.
+        const std::int32_t price = std::max(RequiredPointsToSpawn(), 0);
+        if (MzGameManager::Points() < price) {
+            engine::Log::Info("A unit costs {} points, the player has {}: nothing bought", price,
+                              MzGameManager::Points());
+            MzMergerButtonsHandlerEvent::CheckSpawnButton();
+            return;
+        }
         TilesBaseEvent::Trigger(baseId, TilesBaseEventTypes::SpawnBaseObject);
-        MzGameManager::SetPoints(
-            MzUtilities::SaturatingAdd(MzGameManager::Points(), -std::int64_t{RequiredPointsToSpawn()}));
+        MzGameManager::SetPoints(MzUtilities::SaturatingAdd(MzGameManager::Points(), -std::int64_t{price}));
         MzMergerButtonsHandlerEvent::CheckSpawnButton();
     } else if (dynamic_cast<MzFightButton*>(button)) {
         MzClickToHoldEvent::EnableClickToHold(false);

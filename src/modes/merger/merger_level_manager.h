@@ -6,8 +6,8 @@
 // instead). The spawn button puts a level 1 unit on the first empty tile of the player's base and
 // takes the price from the points; the fight button's press switches dragging off. How the fight
 // ends is the level content's business: it calls LevelComplete() or LevelFailed(). A completed
-// merge level pays PointsOnLevelCompletion twice: once at once here, once after the lifecycle's
-// delay.
+// merge level pays PointsOnLevelCompletion once, after the lifecycle's delay, as every level does:
+// the amount the panel and the flying reward show is the amount paid.
 //
 // Scene wiring: in place of the plain MzLevelManager, with an MzMergerGameplayUIManager as the
 // gameplay UI manager and the player's base numbered as baseId.

@@ -37,6 +37,13 @@ std::string MzSavableDataBase::StorageKey() const {
 }
 
 void MzSavableDataBase::Init() {
+    const std::string key = StorageKey();
+    onRestore.Invoke(key, true);
+    Restore();
+    onRestore.Invoke(key, false);
+}
+
+void MzSavableDataBase::Restore() {
     bool keptAside = false;
     for (const auto& tileRef : tiles) {
         MzTile* tile = tileRef.Get();

@@ -6,7 +6,9 @@
 //
 // Restore, in tiles order: a record saying empty leaves the tile empty; a record with a unit
 // spawns the unit of that level on the tile (its template decides the sport); a tile without
-// record has its current record stored, so a new board is written out tile by tile. A record
+// record has its current record stored, so a new board is written out tile by tile. The restore is
+// one batch (onRestore brackets it): the storing side reads the board once and writes it at most
+// once, so it costs in proportion to the tiles. A record
 // whose level has no template is an error: the tile stays empty and the stored text is kept
 // aside (onRejectedData) before the tile's record is rewritten.
 //
@@ -35,10 +37,14 @@ class MzSavableDataBase
     // The records stored under the key cannot all be used; the text should be kept aside before
     // the base rewrites it.
     using OnRejectedData = engine::DelegateList<const std::string&>;
+    // Raised with true before the restore asks for its first record, and with false after its
+    // last: the records asked for and handed on in between belong to one batch.
+    using OnRestore = engine::DelegateList<const std::string&, bool>;
 
     OnGetData onGetData;
     OnSetData onSetData;
     OnRejectedData onRejectedData;
+    OnRestore onRestore;
 
     // "Player 1": the type's name, one space, the number.
     std::string StorageKey() const;
@@ -63,5 +69,6 @@ class MzSavableDataBase
     void OnDisable() override;
 
   private:
+    void Restore();
     void SpawnFighters();
 };

@@ -1,5 +1,6 @@
 #include "modes/merger/search_by_data_filter.h"
 
+#include "modes/merger/merge_rule.h"
 #include "modes/merger/mergeable_object.h"
 #include "modes/merger/merger_data_so.h"
 #include "modes/merger/tile.h"
@@ -14,8 +15,5 @@ bool MzSearchByDataFilter::ApplyFilter(engine::GameObject* objToFilter) {
     if (!tile) return false;
     if (tile->IsEmpty()) return true;
     if (!_mergeableObject) _mergeableObject = GetGameObject().GetComponent<MzMergeableObject>();
-    MzMergeableObject* own = _mergeableObject.Get();
-    MzMergeableObject* other = tile->MergeableObject();
-    return own && other && other->GetId() == own->GetId() && data &&
-           data->CanMerge(own->GetId().id);
+    return MzMergeRule::CanMerge(_mergeableObject.Get(), tile->MergeableObject(), data.get());
 }

@@ -61,6 +61,8 @@ void MzTileDataSavingSystem::OnEnable() {
         [this](const std::string& key, const SavableTileData& data) { SaveData(key, data); });
     base->onRejectedData.Add(this, "OnRejectedData",
                              [this](const std::string& key) { OnRejectedData(key); });
+    base->onRestore.Add(this, "OnRestore",
+                        [this](const std::string& key, bool starting) { OnRestore(key, starting); });
     _subscribed = base;
 }
 
@@ -69,8 +71,10 @@ void MzTileDataSavingSystem::OnDisable() {
         base->onGetData.Remove(this, "GetData");
         base->onSetData.Remove(this, "SaveData");
         base->onRejectedData.Remove(this, "OnRejectedData");
+        base->onRestore.Remove(this, "OnRestore");
     }
     _subscribed = nullptr;
+    _batch.reset();
 }
 
 std::optional<std::vector<SavableTileData>> MzTileDataSavingSystem::ReadBoard(
@@ -110,6 +114,11 @@ std::vector<SavableTileData> MzTileDataSavingSystem::GetData(const std::string& 
 
 std::optional<SavableTileData> MzTileDataSavingSystem::GetData(TileId id,
                                                                const std::string& prefName) {
+    if (_batch && _batch->key == prefName) {
+        const auto it = _batch->byTile.find(id);
+        if (it == _batch->byTile.end()) return std::nullopt;
+        return _batch->records[it->second];
+    }
     for (const SavableTileData& record : GetData(prefName))
         if (record.id == id) return record;
     return std::nullopt;
@@ -117,6 +126,17 @@ std::optional<SavableTileData> MzTileDataSavingSystem::GetData(TileId id,
 
 void MzTileDataSavingSystem::SaveData(const std::string& prefName,
                                       const SavableTileData& tileData) {
+    if (_batch && _batch->key == prefName) {
+        const auto [it, added] = _batch->byTile.emplace(tileData.id, _batch->records.size());
+        if (added)
+            _batch->records.push_back(tileData);
+        else if (_batch->records[it->second] == tileData)
+            return;
+        else
+            _batch->records[it->second] = tileData;
+        _batch->changed = true;
+        return;
+    }
     std::vector<SavableTileData> records = GetData(prefName);
     bool replaced = false;
     for (SavableTileData& record : records) {
@@ -137,6 +157,21 @@ std::string MzTileDataSavingSystem::KeepAside(const std::string& prefName) {
     for (int n = 2; store.HasKey(aside); ++n) aside = prefName + ".corrupt-" + std::to_string(n);
     if (!store.SetString(aside, store.GetString(prefName))) return {};
     return aside;
+}
+
+void MzTileDataSavingSystem::OnRestore(const std::string& prefName, bool starting) {
+    if (starting) {
+        Batch batch;
+        batch.key = prefName;
+        batch.records = GetData(prefName);
+        for (std::size_t i = 0; i < batch.records.size(); ++i) batch.byTile.emplace(batch.records[i].id, i);
+        _batch = std::move(batch);
+        return;
+    }
+    if (!_batch || _batch->key != prefName) return;
+    Batch done = std::move(*_batch);
+    _batch.reset();
+    if (done.changed) engine::PersistentStore::Get().SetString(prefName, MzJsonHelper::ToJson(done.records));
 }
 
 void MzTileDataSavingSystem::OnRejectedData(const std::string& prefName) {

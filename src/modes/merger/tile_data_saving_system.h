@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the board of one storing base in the persistent store: all its tile records as one JSON
 // text under the base's key ("Player 1"), in the order the tiles were first stored. Every stored
-// change rewrites the whole text.
+// change in play rewrites the whole text; the base's restore is one batch, read once and written
+// once at its end (only when a record changed), so a board of n tiles restores in O(n).
 //
 // Stored text that is not such a board (not JSON, no "items" array, a record missing a member or
 // of the wrong type) is an error line: the text is kept under "<key>.corrupt" (".corrupt-2", ...
@@ -11,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "modes/merger/savable_tile_data.h"
@@ -43,6 +45,16 @@ class MzTileDataSavingSystem : public engine::Component {
 
   private:
     void OnRejectedData(const std::string& prefName);
+    void OnRestore(const std::string& prefName, bool starting);
+
+    // The board of the restore in progress, by tile id (the first record of each tile).
+    struct Batch {
+        std::string key;
+        std::vector<SavableTileData> records;
+        std::unordered_map<TileId, std::size_t> byTile;
+        bool changed = false;
+    };
+    std::optional<Batch> _batch;
 
     // The base subscribed to, so the subscription goes even if tilesBase is changed meanwhile.
     engine::Ref<MzSavableDataBase> _subscribed;

@@ -23,10 +23,13 @@ void Random::Seed(std::uint32_t seed) {
     Generator().seed(seed);
 }
 
-int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    const auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) -
-                                                 static_cast<std::int64_t>(minInclusive));
+namespace {
+
+// minimum + a uniform draw in [0, span), span in 1..2^32.
+int Draw(int minimum, std::uint64_t wideSpan) {
+    if (wideSpan > 0xffffffffu)  // every 32-bit value is one step of the range
+        return static_cast<int>(static_cast<std::int64_t>(minimum) + Next());
+    const auto span = static_cast<std::uint32_t>(wideSpan);
     // Multiply-and-shift with rejection of the few values that would bias the low results.
     std::uint64_t product = std::uint64_t{Next()} * span;
     auto low = static_cast<std::uint32_t>(product);
@@ -37,8 +40,23 @@ int Random::Range(int minInclusive, int maxExclusive) {
             low = static_cast<std::uint32_t>(product);
         }
     }
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+    return static_cast<int>(static_cast<std::int64_t>(minimum) +
                             static_cast<std::int64_t>(product >> 32));
+}
+
+}  // namespace
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    return Draw(minInclusive, static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
+                                                         static_cast<std::int64_t>(minInclusive)));
+}
+
+int Random::RangeInclusive(int minInclusive, int maxInclusive) {
+    if (maxInclusive < minInclusive) return minInclusive;
+    return Draw(minInclusive, static_cast<std::uint64_t>(static_cast<std::int64_t>(maxInclusive) -
+                                                         static_cast<std::int64_t>(minInclusive)) +
+                                  1);
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

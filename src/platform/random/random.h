@@ -14,6 +14,9 @@ class Random {
 
     // Uniform integer in [minInclusive, maxExclusive); minInclusive when the range is empty.
     static int Range(int minInclusive, int maxExclusive);
+    // Uniform integer in [minInclusive, maxInclusive], for any pair of ints (the whole int range
+    // included); minInclusive when the range is inverted.
+    static int RangeInclusive(int minInclusive, int maxInclusive);
     // Uniform float between the two bounds, both included.
     static float Range(float minInclusive, float maxInclusive);
     // Uniform float in [0, 1], both ends included.

@@ -123,19 +123,21 @@ TEST_F(MergeLevel, TutorialLevelStartsTheTutorialInsteadOfTheControls) {
     }
 }
 
-TEST_F(MergeLevel, CompletedLevelPaysTheCompletionPointsTwice) {
+TEST_F(MergeLevel, CompletedLevelPaysItsCompletionPointsOnceAfterTheDelay) {
     MzGameManager::SetPoints(5);
     Load();
     Play();
     level->LevelComplete();
-    EXPECT_EQ(MzGameManager::Points(), 15) << "at once";
+    EXPECT_EQ(MzGameManager::Points(), 5) << "nothing at once";
     harness.Seconds(2.05);
-    EXPECT_EQ(MzGameManager::Points(), 25) << "and again after the lifecycle's delay";
+    EXPECT_EQ(MzGameManager::Points(), 5 + level->PointsOnLevelCompletion) << "the one amount, after the delay";
     EXPECT_EQ(MzGameManager::WinCount(), 1);
     EXPECT_TRUE(Shown(*complete));
+    harness.Seconds(3);
+    EXPECT_EQ(MzGameManager::Points(), 15) << "and nothing later";
 
     level->LevelFailed();
-    EXPECT_EQ(MzGameManager::Points(), 25) << "only the first outcome counts";
+    EXPECT_EQ(MzGameManager::Points(), 15) << "only the first outcome counts";
 }
 
 TEST_F(MergeLevel, FightPressStopsDraggingThenHidesTheControls) {
@@ -164,7 +166,7 @@ TEST_F(MergeLevel, EndPanelButtonsAdvanceOrReplayTheLevel) {
     const Case cases[] = {
         {"Next", true, &MergeLevel::next, "Level 2", 2},
         {"Home after a win", true, &MergeLevel::completeHome, "Level 2", 2},
-        {"Restart after a win", true, &MergeLevel::completeRestart, "Level 1", 1},
+        {"Restart after a win: no replay of a won level", true, &MergeLevel::completeRestart, "Level 2", 2},
         {"Restart after a loss", false, &MergeLevel::failedRestart, "Level 1", 1},
         {"Home after a loss", false, &MergeLevel::failedHome, "Level 1", 1},
     };

@@ -126,6 +126,27 @@ TEST_F(MergingTest, RejectedTargetKeepsThePreviousOne) {
     }
 }
 
+TEST_F(MergingTest, ADropOffTheBoardGoesBackToItsOwnTileNotTheLastOnePassed) {
+    PlayWith(1);
+    MzMergeableObject* dragged = tiles[0]->MergeableObject();
+    const glm::vec3 start = tiles[0]->placementPosition->Position();
+    const glm::vec3 passed = tiles[2]->placementPosition->Position();
+    const glm::vec3 offBoard = passed + glm::vec3(0, 0, 4);
+    harness.Press(ScreenOf(start));
+    harness.Move(ScreenOf(passed), 2);
+    harness.Frames(30);
+    ASSERT_EQ(dragged->CurrentSearchableTile(), tiles[2]) << "over tile 2 on the way";
+    harness.Move(ScreenOf(offBoard));
+    harness.Frames(30);
+    harness.Release(ScreenOf(offBoard));
+    harness.Frames(1);
+    harness.Seconds(0.6);
+    EXPECT_EQ(Levels(), (std::vector<int>{1, 0, 0}));
+    EXPECT_EQ(StoredLevels(Store()), "1,0,0");
+    EXPECT_NEAR(PositionOn(0).x, start.x, 0.05f);
+    EXPECT_NEAR(PositionOn(0).z, start.z, 0.05f);
+}
+
 TEST_F(MergingTest, TapWithoutDragLeavesTheUnitOnItsTile) {
     PlayWith(1);
     harness.Tap(ScreenOf(tiles[0]->placementPosition->Position()), 0);
