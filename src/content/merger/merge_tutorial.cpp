@@ -79,10 +79,26 @@ void MergeTutorialDriver::OnMzEvent(MzUIButtonEvent e) {
     MzUIButton* button = e.ButtonType.Get();
     const int step = Current();
     if (!button || step < 0) return;
-    if ((step == SpawnFirst || step == SpawnSecond) && dynamic_cast<MzMoSpawnButton*>(button))
-        MzTutorialEvent::Next();
-    else if (step == Fight && dynamic_cast<MzFightButton*>(button))
+    if ((step == SpawnFirst || step == SpawnSecond) && dynamic_cast<MzMoSpawnButton*>(button)) {
+        // This press is heard before the level buys the unit: the step ends once the unit stands
+        // on the board (a press that bought nothing leaves it waiting).
+        _spawnStep = step;
+        _unitsAtPress = playerBase ? static_cast<int>(playerBase->GetFilledTilesCount()) : 0;
+    } else if (step == Fight && dynamic_cast<MzFightButton*>(button)) {
         MzTutorialEvent::EndTutorial();
+    }
+}
+
+void MergeTutorialDriver::OnUpdate() {
+    if (_spawnStep < 0) return;
+    if (Current() != _spawnStep) {
+        _spawnStep = -1;
+        return;
+    }
+    if (playerBase && static_cast<int>(playerBase->GetFilledTilesCount()) > _unitsAtPress) {
+        _spawnStep = -1;
+        MzTutorialEvent::Next();
+    }
 }
 
 void MergeTutorialDriver::OnMerge() {

@@ -1,8 +1,8 @@
 #pragma once
 // The tutorial of the first merge level, four steps: buy a unit, buy a second one, drag one onto
 // the other to merge them, and start the fight. Each step shows its hint and the finger on what to
-// do, and ends when the player has done it: a press of the spawn button, the merge, the press of
-// the fight button. A step that cannot be done (the board already full, no equal pair to merge)
+// do, and ends when the player's action has taken effect: the unit bought with the spawn button
+// standing on the board, the merge, the press of the fight button. A step that cannot be done (the board already full, no equal pair to merge)
 // is passed over, so a replayed level never gets stuck.
 
 #include "framework/events/ui_button_event.h"
@@ -39,6 +39,7 @@ class MergeTutorialDriver : public engine::Component,
   protected:
     void OnEnable() override;
     void OnDisable() override;
+    void OnUpdate() override;
 
   private:
     void OnTutorialStarted() { _running = true; }
@@ -47,6 +48,9 @@ class MergeTutorialDriver : public engine::Component,
     int Current() const;
 
     bool _running = false;
+    // A spawn step whose press waits for its unit, and the units on the board at the press.
+    int _spawnStep = -1;
+    int _unitsAtPress = 0;
 };
 
 // Builds the steps, their hint, the finger and the driver on the mode layer.
