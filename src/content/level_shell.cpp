@@ -6,6 +6,7 @@
 #include "content/effects/points_flight.h"
 #include "content/interactable_when.h"
 #include "content/leaderboard_panel.h"
+#include "content/pause_panel.h"
 #include "content/profile_panel.h"
 #include "content/shown_in_play.h"
 #include "content/sound_switch.h"
@@ -464,9 +465,10 @@ LevelShell BuildLevelShell(engine::Scene& scene, const LevelEntry& level,
     shell.leaderboard = &BuildLeaderboardPanel(*shell.leaderboardSlot);
     shell.profilePanel = &BuildProfilePanel(canvas);
     BuildEndPanels(canvas, options, shell);
+    auto& managers = scene.CreateObject("UIManagers");
+    shell.pause = &BuildPausePanel(canvas, managers);
     BuildFade(canvas, shell);
 
-    auto& managers = scene.CreateObject("UIManagers");
     shell.uiManager = &managers.AddComponent<MzUIManager>();
     shell.uiManager->mainMenu = shell.mainMenu;
     shell.uiManager->fadePanel = shell.fadePanel;

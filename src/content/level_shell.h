@@ -30,6 +30,7 @@ class Scene;
 }  // namespace engine
 class MzFadePanel;
 class MzGameplayUIManager;
+class MzPauseManager;
 class MzGlobalTimeManager;
 class MzLevelCompletePanel;
 class MzLevelFailedPanel;
@@ -85,6 +86,8 @@ struct LevelShell {
     MzLevelManager* levelManager = nullptr;
     MzUIManager* uiManager = nullptr;
     MzGameplayUIManager* gameplayUi = nullptr;
+    // Pauses the level (its panel over the end panels, under the fade).
+    MzPauseManager* pause = nullptr;
     // The screen-space canvas and, on it, the layers from bottom to top.
     engine::GameObject* canvas = nullptr;
     engine::GameObject* hud = nullptr;     // points and level labels

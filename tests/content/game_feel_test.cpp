@@ -15,10 +15,12 @@
 #include "flow/level_manager.h"
 #include "modes/tictactoe/ball.h"
 #include "modes/tictactoe/board_manager.h"
+#include "modes/tictactoe/decision_clock.h"
 #include "modes/tictactoe/line_manager.h"
 #include "modes/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
 #include "platform/core/scene.h"
+#include "platform/core/time.h"
 #include "platform/random/random.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/text_mesh_3d.h"
@@ -86,6 +88,30 @@ TEST_F(GameFeelTest, TheClockDrainsInSlowMotionAndATimeOutHasItsOwnCard) {
     EXPECT_EQ(shell.failedMessage->GetText(), "Time's up!");
     EXPECT_EQ(match.turnResult->resultTxt->Text(), "Time's up!");
     EXPECT_FALSE(match.playerTurnText->ActiveSelf());
+}
+
+// Ring, digits and deadline are one clock: the ring is empty in the very frame "Time's up!" comes,
+// three seconds of real time after it appeared, and a tap in that frame is too late.
+TEST_F(GameFeelTest, TheRingEmptiesExactlyAtTheDeadlineAndALateTapIsNotTaken) {
+    Play();
+    TapCell(1, 1);
+    ASSERT_TRUE(UntilTheClockRuns());
+    content::SlowMotionCountdown& clock = *match.countdown;
+    const double shown = engine::Time::UnscaledTime();
+    ASSERT_TRUE(harness.FramesUntil([] { return TicTacToeDecisionClock::Remaining() <= 1.0f / 60 + 1e-4f; }, 400));
+    EXPECT_GT(clock.fill->fillAmount, 0.0f);
+    EXPECT_EQ(Level().LevelState, MzLevelState::Progress);
+    // The last frame of the clock: the tap lands when no time is left.
+    TapCell(0, 0);
+    EXPECT_EQ(Level().LevelState, MzLevelState::End);
+    EXPECT_TRUE(clock.TimedOut()) << "the late tap was not taken";
+    EXPECT_FLOAT_EQ(clock.fill->fillAmount, 0.0f);
+    EXPECT_EQ(shell.failedMessage->GetText(), "Time's up!");
+    const double lasted = engine::Time::UnscaledTime() - shown;
+    EXPECT_LE(lasted, 3.0 + 3.5 / 60) << "the deadline is the ring's";
+    EXPECT_GE(lasted, 3.0 - 1.0 / 60);
+    for (TicTacToeTile* t : engine::FindAllActive<TicTacToeTile>())
+        if (t->Cell.row == 0 && t->Cell.column == 0) EXPECT_EQ(t->TileState, S::Empty);
 }
 
 TEST_F(GameFeelTest, ATapStopsTheClockAndALostLineKeepsTheUsualCard) {

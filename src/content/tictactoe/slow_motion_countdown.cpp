@@ -7,6 +7,7 @@
 #include "flow/level_manager.h"
 #include "flow/sound_manager.h"
 #include "framework/register_event.h"
+#include "modes/tictactoe/decision_clock.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/player.h"
 #include "platform/core/game_object.h"
@@ -51,8 +52,9 @@ void SlowMotionCountdown::OnMzEvent(MzGlobalTimeManagerEvent e) {
 
 void SlowMotionCountdown::Begin() {
     const TicTacToeMatchManager* match = TicTacToeMatchManager::Instance();
-    _duration = match ? match->TimeToThink : 3.0f;
-    _remaining = _duration;
+    _duration = TicTacToeDecisionClock::Running() ? TicTacToeDecisionClock::Duration()
+                                                  : (match ? match->TimeToThink : 3.0f);
+    _remaining = TicTacToeDecisionClock::Running() ? TicTacToeDecisionClock::Remaining() : _duration;
     _running = true;
     _timedOut = false;
     _shownSeconds = -1;
@@ -71,7 +73,9 @@ void SlowMotionCountdown::End() {
 
 void SlowMotionCountdown::OnUpdate() {
     if (!_running) return;
-    _remaining = std::max(0.0f, _remaining - engine::Time::UnscaledDeltaTime());
+    // The decision clock's own reading: the ring is empty exactly when the time is up.
+    _remaining = TicTacToeDecisionClock::Running() ? TicTacToeDecisionClock::Remaining()
+                                                   : std::max(0.0f, _remaining - engine::Time::UnscaledDeltaTime());
     if (engine::Image* f = fill.Get()) f->fillAmount = _duration > 0 ? _remaining / _duration : 0;
     Show(std::max(1, static_cast<int>(std::ceil(_remaining))));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The clock of the player's decision: while the game runs in slow motion waiting for a tap, a ring
-// over the ball drains with the seconds of real time left, the number in it counts down and each
-// second ticks. When slow motion ends with no tile chosen, time is up: `onTimeUp` runs before the
+// over the ball drains with the seconds of real time left on the decision clock
+// (TicTacToeDecisionClock, the same the deadline is read from), the number in it counts down and
+// each second ticks. When slow motion ends with no tile chosen, time is up: `onTimeUp` runs before the
 // level fails, so the failed card and the board can say so.
 
 #include "framework/event_listener_interface.h"

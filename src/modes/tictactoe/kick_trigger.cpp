@@ -1,5 +1,7 @@
 #include "modes/tictactoe/kick_trigger.h"
 
+#include "modes/tictactoe/decision_clock.h"
+
 #include <glm/geometric.hpp>
 #include <stdexcept>
 
@@ -82,19 +84,22 @@ engine::Routine TicTacToeKickTrigger::PlayerTurnRoutine(engine::Rigidbody* /*rb*
         engine::Log::Error("Kick trigger {0} has no player to wait for", GetGameObject().Name);
         co_return;
     }
-    MzGlobalTimeManagerEvent::DoSlowMotion(0);
     const TicTacToeMatchManager* match = TicTacToeMatchManager::Instance();
     const float t = match ? match->KickDelayFactor : 0.3f;
-    float time = match ? match->TimeToThink : 3.0f;
-    const float initialTime = t / time;
-    while (time > 0 && player && !player->HasTarget) {
-        co_await *MzUtilities::GetWaitForSecondsRealtime(engine::Time::UnscaledDeltaTime());
-        time -= engine::Time::UnscaledDeltaTime();
-    }
+    const float timeToThink = match ? match->TimeToThink : 3.0f;
+    // One clock for the ring, the digits and the deadline; opened before slow motion starts, so
+    // the ring that appears with it shows the full time.
+    TicTacToeDecisionClock::Start(timeToThink);
+    MzGlobalTimeManagerEvent::DoSlowMotion(0);
+    const float initialTime = t / timeToThink;
+    while (TicTacToeDecisionClock::Remaining() > 0 && player && !player->HasTarget)
+        co_await engine::WaitForFrame{};
+    const float time = TicTacToeDecisionClock::Remaining();
     MzClickToSelectEvent::EnableClickToSelect(false);
     MzGlobalTimeManagerEvent::DoRealTime();
+    TicTacToeDecisionClock::Stop();
     if (player && player->HasTarget) {
-        TicTacToePlayerEvent::KickToTarget(initialTime - t / time);
+        TicTacToePlayerEvent::KickToTarget(initialTime - t / std::max(time, 1e-3f));
     } else if (MzLevelManager* level = MzLevelManager::Instance()) {
         // Out of time.
         level->LevelFailed();

@@ -9,6 +9,7 @@
 #include "framework/events/tic_tac_toe_tile_selection_event.h"
 #include "framework/register_event.h"
 #include "modes/tictactoe/ball.h"
+#include "modes/tictactoe/decision_clock.h"
 #include "modes/tictactoe/kicker_actions.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/target.h"
@@ -57,6 +58,8 @@ void TicTacToePlayer::OnMzEvent(TicTacToePlayerEvent e) {
 void TicTacToePlayer::OnSelect(engine::GameObject* go) {
     const MzLevelManager* level = MzLevelManager::Instance();
     if (!go || !level || level->LevelState != MzLevelState::Progress || Target) return;
+    // The ring has run out: this tap comes too late, even in the frame the time is up.
+    if (TicTacToeDecisionClock::TimeUp()) return;
     Target = &go->GetTransform();
     HasTarget = true;
     TicTacToeTileSelectionEvent::Trigger(go->InstanceId(), TicTacToeTileSelectionEvents::Select);

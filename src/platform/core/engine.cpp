@@ -99,8 +99,11 @@ void Engine::AdvanceTime() {
         dt = _config.virtualFrameTime;
     } else {
         auto now = std::chrono::steady_clock::now();
-        if (_clockStarted && _time.targetFrameRate > 0) {
-            const auto frame = std::chrono::duration<double>(1.0 / _time.targetFrameRate);
+        // The game's target, and never faster than the display shows frames.
+        int cap = _time.targetFrameRate;
+        if (_time.displayRefreshRate > 0) cap = cap > 0 ? std::min(cap, _time.displayRefreshRate) : _time.displayRefreshRate;
+        if (_clockStarted && cap > 0) {
+            const auto frame = std::chrono::duration<double>(1.0 / cap);
             const auto due = _lastReal + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
             if (now < due) {
                 std::this_thread::sleep_until(due);

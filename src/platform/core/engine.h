@@ -110,6 +110,9 @@ public:
     bool QuitRequested() const { return _quit; }
 
     TimeState& TimeData() { return _time; }
+    // The display's refresh rate, from the window (0: none): the real clock never runs frames
+    // faster than it.
+    void SetDisplayRefreshRate(int hz) { _time.displayRefreshRate = hz > 0 ? hz : 0; }
     InputState& InputData() { return _input; }
     void AddInputSource(InputSource* source) { _inputSources.push_back(source); }
     void RemoveInputSource(InputSource* source);

@@ -10,6 +10,7 @@ void InputState::BeginFrame() {
     pointerDown = pointerUp = false;
     pointerDelta = glm::vec2(0);
     scrollDelta = 0;
+    pauseRequested = false;
     text.clear();
     std::fill(std::begin(keyDown), std::end(keyDown), false);
     std::fill(std::begin(keyUp), std::end(keyUp), false);
@@ -46,6 +47,7 @@ void InputState::BeginFrame() {
                 break;
             case InputEvent::Kind::Text: text += e.text; break;
             case InputEvent::Kind::Scroll: scrollDelta += e.scroll; break;
+            case InputEvent::Kind::PauseRequest: pauseRequested = true; break;
         }
         _queue.pop_front();
     }
@@ -67,6 +69,8 @@ bool Input::KeyWentUp(Key k) { return S().keyUp[static_cast<int>(k)]; }
 bool Input::KeyHeld(Key k) { return S().keyHeld[static_cast<int>(k)]; }
 const std::string& Input::TextEntered() { return S().text; }
 bool Input::CursorVisible() { return S().cursorVisible; }
+bool Input::PauseRequested() { return S().pauseRequested; }
+void Input::RequestPause() { S().Push(InputEvent{InputEvent::Kind::PauseRequest}); }
 void Input::SetCursorVisible(bool visible) { S().cursorVisible = visible; }
 void Input::Push(InputEvent e) { S().Push(std::move(e)); }
 

@@ -14,11 +14,14 @@ namespace engine {
 enum class Key : std::uint16_t {
     Unknown, Space, N, Escape, Return, Backspace, Tab, Left, Right, Up, Down, Delete, Home, End,
     A, D, F, H, M, P, R, S, W, F1, F2, F12,
+    Back,  // the system's back key (phones)
     Count
 };
 
 struct InputEvent {
-    enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Scroll };
+    // PauseRequest: the player went away (the window lost its focus or was minimised, the page
+    // was hidden); the game should pause.
+    enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Scroll, PauseRequest };
     Kind kind = Kind::PointerMove;
     glm::vec2 position{0};  // screen pixels, origin bottom-left
     Key key = Key::Unknown;
@@ -42,6 +45,7 @@ public:
     bool keyUp[static_cast<int>(Key::Count)] = {};
     bool keyHeld[static_cast<int>(Key::Count)] = {};
     bool cursorVisible = true;
+    bool pauseRequested = false;
 
 private:
     std::deque<InputEvent> _queue;
@@ -63,6 +67,11 @@ public:
     static bool CursorVisible();
     static void SetCursorVisible(bool visible);
     static void Push(InputEvent e);
+    // Whether the platform asked the game to pause this frame (see InputEvent::PauseRequest).
+    static bool PauseRequested();
+    // The hook for a platform layer that sees the player leave (a hidden browser tab, the app sent
+    // to the background): the request shows in the next frame.
+    static void RequestPause();
 };
 
 // A source polled once per frame before events are applied.

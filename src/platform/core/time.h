@@ -15,6 +15,7 @@ struct TimeState {
     float fixedDeltaTime = 0.02f;  // scaled seconds per physics step
     float maximumDeltaTime = 1.0f / 3.0f;
     int targetFrameRate = -1;      // -1: as fast as the display allows
+    int displayRefreshRate = 0;    // 0: no display (headless, offscreen): no cap of its own
     std::uint64_t frameCount = 0;
     double fixedAccumulator = 0;
     bool inFixedStep = false;

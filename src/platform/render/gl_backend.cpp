@@ -248,6 +248,8 @@ class GlBackend : public RenderBackend {
     const char* Name() const override { return "opengl"; }
     glm::ivec2 DrawableSize() const override { return _window->DrawableSize(); }
     bool HasWindow() const override { return true; }
+    // Minimised, nothing is drawn at all.
+    bool DrawsScene() const override { return !_window->Minimised(); }
     void Submit(const RenderFrame& frame) override;
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) override;
 
@@ -659,9 +661,9 @@ void GlBackend::DrawUi(const RenderFrame& f) {
 }
 
 void GlBackend::Submit(const RenderFrame& f) {
+    if (_window->Minimised()) return;
     _window->MakeCurrent();
     CollectGarbage();
-    if (Engine::HasCurrent()) _window->SetVsync(Engine::Current().TimeData().targetFrameRate <= 0);
     const glm::ivec2 size = DrawableSize();
     EnsureTargets(size);
 

@@ -72,6 +72,8 @@ Key MapKey(SDL_Keycode k) {
             return Key::F2;
         case SDLK_F12:
             return Key::F12;
+        case SDLK_AC_BACK:
+            return Key::Back;
         default:
             return Key::Unknown;
     }
@@ -141,6 +143,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                 "." + std::to_string(epoxy_gl_version() % 10);
         return nullptr;
     }
+    win->StartPacing();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     win->_description = std::string(version ? version : "?") + " on " + (renderer ? renderer : "?");
@@ -185,6 +188,22 @@ void Window::SetVsync(bool on) {
     SDL_GL_SetSwapInterval(want);
 }
 
+void Window::StartPacing() {
+    // Adaptive vsync (a late frame is shown at once instead of waiting a whole refresh), else plain.
+    if (SDL_GL_SetSwapInterval(-1) == 0)
+        _vsync = -1;
+    else if (SDL_GL_SetSwapInterval(1) == 0)
+        _vsync = 1;
+    else
+        _vsync = 0;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(Sdl(_window));
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        _refreshRate = mode.refresh_rate;
+    // Whether or not the swap waits, no frame comes faster than the display can show it.
+    if (Engine::HasCurrent()) Engine::Current().SetDisplayRefreshRate(_offscreen ? 0 : _refreshRate);
+}
+
 void Window::UpdateScreenSize() {
     const glm::ivec2 d = DrawableSize();
     Screen::SetSize(d.x, d.y);
@@ -206,18 +225,42 @@ void Window::Poll(InputState& state, std::uint64_t /*frame*/) {
         SDL_ShowCursor(_cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    // Minimised, nothing is drawn and the game is paused: sleep until something happens (at most
+    // a quarter second, so requests in flight still complete) instead of spinning.
+    bool pending = _minimised && SDL_WaitEventTimeout(&e, 250) == 1;
+    while (pending || SDL_PollEvent(&e)) {
+        pending = false;
         InputEvent ev;
         switch (e.type) {
             case SDL_QUIT:
                 if (Engine::HasCurrent()) Engine::Current().Quit();
                 break;
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                    e.window.event == SDL_WINDOWEVENT_RESIZED)
-                    UpdateScreenSize();
-                else if (e.window.event == SDL_WINDOWEVENT_CLOSE && Engine::HasCurrent())
-                    Engine::Current().Quit();
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateScreenSize();
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        if (Engine::HasCurrent()) Engine::Current().Quit();
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        _minimised = true;
+                        state.Push(InputEvent{InputEvent::Kind::PauseRequest});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        state.Push(InputEvent{InputEvent::Kind::PauseRequest});
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        _minimised = false;
+                        break;
+                    default:
+                        break;
+                }
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:

@@ -2,7 +2,10 @@
 // The game's window: an SDL window with an OpenGL 3.3 core context (hidden under SDL's "offscreen"
 // driver for screenshots on machines without a display). It feeds the window's pointer, touch,
 // key, text and wheel events into the engine's input (screen origin bottom-left, drawable pixels),
-// keeps Screen at the drawable size and asks the engine to quit when the window is closed.
+// keeps Screen at the drawable size and asks the engine to quit when the window is closed. Frames are
+// paced by the display: vsync where it is offered, and never faster than the refresh rate. A
+// minimised or unfocused window asks the game to pause (InputEvent::PauseRequest); minimised, the
+// window waits on its events instead of spinning.
 
 #include <cstdint>
 #include <memory>
@@ -41,18 +44,28 @@ class Window : public InputSource {
     void Swap();
     // Waits for the display's refresh on swap (on) or not (off).
     void SetVsync(bool on);
+    // Whether presenting waits for the display (adaptive or plain vsync), and the display's
+    // refresh rate (60 when the display does not say).
+    bool VsyncOn() const { return _vsync != 0; }
+    int RefreshRate() const { return _refreshRate; }
+    // Minimised or hidden: nothing is worth drawing.
+    bool Minimised() const { return _minimised; }
 
     void Poll(InputState& state, std::uint64_t frame) override;
 
   private:
     Window() = default;
     void UpdateScreenSize();
+    // Vsync where the display offers it, and the engine's frames capped at its refresh rate.
+    void StartPacing();
     glm::vec2 ToScreen(float windowX, float windowY) const;
 
     void* _window = nullptr;   // SDL_Window*
     void* _context = nullptr;  // SDL_GLContext
     bool _offscreen = false;
     int _vsync = -1;
+    int _refreshRate = 60;
+    bool _minimised = false;
     bool _cursorVisible = true;
     bool _registered = false;
     std::int64_t _primaryFinger = -1;
