@@ -9,6 +9,8 @@
 #include "content/effects/points_flight.h"
 #include "content/level_shell.h"
 #include "content/tictactoe/level.h"
+#include "content/level_table.h"
+#include "content/tictactoe/rule_card.h"
 #include "content/tictactoe/slow_motion_countdown.h"
 #include "content/tictactoe/turn_result_text.h"
 #include "flow/game_manager.h"
@@ -110,8 +112,11 @@ TEST_F(GameFeelTest, TheRingEmptiesExactlyAtTheDeadlineAndALateTapIsNotTaken) {
     const double lasted = engine::Time::UnscaledTime() - shown;
     EXPECT_LE(lasted, 3.0 + 3.5 / 60) << "the deadline is the ring's";
     EXPECT_GE(lasted, 3.0 - 1.0 / 60);
-    for (TicTacToeTile* t : engine::FindAllActive<TicTacToeTile>())
-        if (t->Cell.row == 0 && t->Cell.column == 0) EXPECT_EQ(t->TileState, S::Empty);
+    for (TicTacToeTile* t : engine::FindAllActive<TicTacToeTile>()) {
+        if (t->Cell.row == 0 && t->Cell.column == 0) {
+            EXPECT_EQ(t->TileState, S::Empty);
+        }
+    }
 }
 
 TEST_F(GameFeelTest, ATapStopsTheClockAndALostLineKeepsTheUsualCard) {
@@ -196,6 +201,39 @@ TEST_F(GameFeelTest, TheBoardTextsWaitForPlayAndTheFailedCardsFillTheirSpace) {
     const engine::GameObject* level =
         shell.levelFailedPanel->GetGameObject().FindDescendant("Level");
     ASSERT_NE(level, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A rule that changes mid-game is announced as the level begins: the first level whose opponent
+// may kick into the player's tiles, and every one after it with that rule, opens with a card.
+TEST(RuleCardTest, LevelsWithTheOverrideRuleOpenWithItsCardOthersDoNot) {
+    for (int scene = 1; scene <= content::LastLevel(); ++scene) {
+        const content::LevelEntry* entry = content::FindLevel(scene);
+        if (!entry || entry->mode != content::LevelMode::TicTacToe) continue;
+        SCOPED_TRACE("level " + std::to_string(scene));
+        MzLevelManager::ResetHomeScreenShown();
+        mztest::EngineHarness harness;
+        mztest::StoreProfile();
+        harness.LoadScene("Level", [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
+        ASSERT_TRUE(harness.FramesUntil([] { return MzLevelManager::Instance()->LevelState == MzLevelState::Load; }, 400));
+        auto* card = engine::FindFirstActive<content::RuleCard>();
+        const bool overrides = scene == 8 || scene == 14;
+        ASSERT_EQ(card != nullptr, overrides);
+        if (!card) continue;
+        EXPECT_FALSE(card->Showing()) << "not over the home screen";
+        MzLevelManager::Instance()->StartLevel();
+        harness.Frames(2);
+        EXPECT_TRUE(card->Showing());
+        engine::Text* text = card->GetGameObject().GetComponentInChildren<engine::Text>();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->GetText(), content::RuleCard::kOverrideRule);
+        harness.Seconds(4.5);
+        EXPECT_FALSE(card->Showing()) << "and gone after a few seconds";
+        MzLevelManager::ResetHomeScreenShown();
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "content/effects/points_flight.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
+#include "content/tictactoe/rule_card.h"
 #include "content/tictactoe/slow_motion_countdown.h"
 #include "modes/tictactoe/board_manager.h"
 #include "platform/core/game_object.h"
@@ -24,6 +25,8 @@ TicTacToeMatch BuildTicTacToeLevel(LevelShell& shell, const TicTacToeSetup& setu
         shell.pointsFlight->from = &match.board->GetTransform();
         shell.pointsFlight->offset = {0, 2.5f, 0};
     }
+    // The opponent may kick into the player's tiles from here on: the level says so as play begins.
+    if (setup.overrideAvailable && shell.modeUi) BuildOverrideRuleCard(*shell.modeUi);
     if (shell.failedTip)
         shell.failedTip->SetText("Block the opponent's line before building yours.");
     if (shell.drawTip)
