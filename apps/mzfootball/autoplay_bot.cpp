@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flow/level_manager.h"
+#include "flow/pause_manager.h"
 #include "modes/merger/fight_button.h"
 #include "modes/merger/merge_rule.h"
 #include "modes/merger/mergeable_object.h"
@@ -17,6 +18,7 @@
 #include "modes/merger/merger_player_base.h"
 #include "modes/merger/mo_spawn_button.h"
 #include "modes/merger/tile.h"
+#include "modes/tictactoe/decision_clock.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/player.h"
 #include "modes/tictactoe/tile.h"
@@ -130,6 +132,7 @@ void AutoplayBot::Poll(engine::InputState& state, std::uint64_t) {
         return;
     }
     if (_releaseIn > 0) return;
+    if (MzPauseManager::Paused()) return;
     if (StepDrag(state)) return;
     const double now = engine::Time::UnscaledTime();
     if (HandleEndPanel(state, now)) return;
@@ -187,6 +190,13 @@ bool AutoplayBot::HandleEndPanel(engine::InputState& state, double now) {
             return true;
         }
         _panelChoice = next ? 0 : (restart && (!home || Chance(0.75f)) ? 1 : 2);
+        if (choosePanelButton) {
+            const bool merge = dynamic_cast<MzMergerLevelManager*>(MzLevelManager::Instance()) != nullptr;
+            if (const auto wanted = choosePanelButton(_outcome == Outcome::Won, merge)) {
+                const int index = *wanted == PanelButton::Next ? 0 : (*wanted == PanelButton::Restart ? 1 : 2);
+                if ((index == 0 && next) || (index == 1 && restart) || (index == 2 && home)) _panelChoice = index;
+            }
+        }
     }
     engine::RectTransform* choice = _panelChoice == 0 ? next : (_panelChoice == 1 ? restart : home);
     if (!choice) choice = next ? next : (restart ? restart : home);
@@ -250,6 +260,14 @@ bool AutoplayBot::HandleMerge(engine::InputState& state, double now) {
     if (now < _mergeActAt) return true;
     _mergeActAt = now + Uniform(0.35f, 0.8f);
 
+    if (throwLevel && throwLevel() && !level->TutorialLevel) {
+        // The board as it is into the fight (one unit bought when there is none).
+        if (engine::RectTransform* fight = FindPressable<MzFightButton>())
+            Tap(state, Centre(*fight));
+        else if (engine::RectTransform* spawn = FindPressable<MzMoSpawnButton>())
+            Tap(state, Centre(*spawn));
+        return true;
+    }
     if (engine::RectTransform* spawn = FindPressable<MzMoSpawnButton>()) {
         Tap(state, Centre(*spawn));
         return true;
@@ -289,6 +307,12 @@ void AutoplayBot::HandleMatch(engine::InputState& state, double now) {
     auto* player = engine::FindFirstActive<TicTacToePlayer>();
     if (!player || !TicTacToeMatchManager::IsPlayerTurn() || player->HasTarget) {
         _planned = false;
+        return;
+    }
+    // A thrown level: the ball waits in slow motion and the player lets the clock run out.
+    if (throwLevel && throwLevel() && TicTacToeDecisionClock::Running()) {
+        _planned = true;
+        _hesitating = true;
         return;
     }
     if (!_planned) {

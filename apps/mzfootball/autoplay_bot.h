@@ -5,10 +5,12 @@
 // moves and now and then hesitates past the time limit; in a merge level it buys units while it
 // can pay and has room, drags equal units onto each other (press, glide over a few frames, hold
 // over the target tile, release) and then starts the fight, though now and then it fights before
-// merging everything. So wins, losses, draws and time-outs all happen over a few levels.
+// merging everything. So wins, losses, draws and time-outs all happen over a few levels. While the
+// game is paused the bot waits, as a person reading the pause panel would.
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -32,6 +34,14 @@ public:
     int FinishedLevels() const { return _finished; }
     // Where result lines go (standard output by default).
     std::function<void(const std::string&)> onResult;
+
+    // For scripted runs (tests): which button to press on an end panel (`won`: a complete panel;
+    // `merge`: a merge level's), and whether to throw the level in play (tic-tac-toe: let the
+    // decision clock run out; merge: fight at once with the board as it is). Unset, or a button
+    // the panel does not have: the bot chooses as a person would.
+    enum class PanelButton { Next, Restart, Home };
+    std::function<std::optional<PanelButton>(bool won, bool merge)> choosePanelButton;
+    std::function<bool()> throwLevel;
 
 private:
     enum class Outcome { None, Won, Lost, Draw, TimedOut };

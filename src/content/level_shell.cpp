@@ -355,7 +355,9 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
         rewardStyle.shadow = {0, 0};
         auto& rewardLabel =
             ui::Rect(reward, "Value", {0.5f, 0.5f}, {50, 0}, {240, 110}).GetGameObject();
-        engine::Text& rewardText = ui::Label(rewardLabel, "+10", rewardStyle);
+        // The level's own reward from the first frame the panel shows.
+        engine::Text& rewardText = ui::Label(
+            rewardLabel, "+" + std::to_string(shell.levelManager->PointsOnLevelCompletion), rewardStyle);
         shell.reward = &rewardLabel.AddComponent<MzPointsOnLevelCompletion>();
         shell.reward->text = &rewardText;
         shell.reward->prefix.assign(1, '+');
