@@ -254,6 +254,8 @@ bool AutoplayBot::HandleMerge(engine::InputState& state, double now) {
     if (_mergeActAt < 0) {
         // A person sometimes sends the team out before merging all there is to merge.
         _mergesLeft = Chance(0.3f) ? static_cast<int>(Uniform(0, 2)) : -1;
+        // The tutorial waits for its merge: a person follows the hint.
+        if (level->TutorialLevel) _mergesLeft = -1;
         _mergeActAt = now + Uniform(0.5f, 1.0f);
         return true;
     }

@@ -44,7 +44,7 @@ TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
     const std::string store = (dir / "store.db").string();
     const std::string trace = (dir / "trace.jsonl").string();
 
-    // With this seed the bot wins, times out, draws and restarts within eight levels.
+    // Eight levels of the seeded bot: wins, and the draws, losses and restarts its luck brings.
     int status = -1;
     const std::string played = RunExe("--headless --autoplay --seed 5 --levels 8 --seconds 1500 --store " + store +
                                        " --trace " + trace,
