@@ -16,7 +16,7 @@
 #include "modes/tictactoe/ball.h"
 #include "modes/tictactoe/board_manager.h"
 #include "modes/tictactoe/line_manager.h"
-#include "modes/tictactoe/sensible_player.h"
+#include "content/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
 #include "platform/core/scene.h"
 #include "platform/random/random.h"
