@@ -14,6 +14,7 @@ packages=(
   libboost-dev libsigc++-3.0-dev
   libpq-dev postgresql sqlite3 wrk curl
   libegl1 libegl-mesa0 libgl1-mesa-dri
+  python3 clang-tidy clang-format
 )
 
 missing=()

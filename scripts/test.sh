@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: the suites in release and under the sanitizers, then each
-# benchmark briefly once so they keep working.
+# Sets everything up and runs every test: the layer check, the suites in release and under the
+# sanitizers (AddressSanitizer with UndefinedBehaviorSanitizer), then each benchmark briefly once
+# so they keep working. The suites with threads also run under ThreadSanitizer:
+#   scripts/setup.sh tsan && ctest --preset tsan
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export MZ_WERROR=${MZ_WERROR:-ON}
+scripts/check_layers.py
 scripts/setup.sh release asan
 
 ctest --preset release

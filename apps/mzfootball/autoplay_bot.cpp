@@ -30,10 +30,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/core/transform.h"
-#include "ui/home_button.h"
-#include "ui/next_button.h"
-#include "ui/play_button.h"
-#include "ui/restart_button.h"
+#include "flow/home_button.h"
+#include "flow/next_button.h"
+#include "flow/play_button.h"
+#include "flow/restart_button.h"
 
 namespace mz::app {
 

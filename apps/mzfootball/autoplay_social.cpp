@@ -14,8 +14,8 @@
 #include "social/leaderboard.h"
 #include "social/user_data.h"
 #include "social/user_data_submit_button.h"
-#include "ui/leaderboard_button.h"
-#include "ui/play_button.h"
+#include "flow/leaderboard_button.h"
+#include "flow/play_button.h"
 
 namespace mz::app {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "analytics/level_reports.h"
-#include "content/game_content.h"
+#include "content/game/game_content.h"
 #include "mzfootball/autoplay_bot.h"
 #include "mzfootball/settings.h"
 #include "platform/analytics/analytics_uploader.h"
@@ -19,7 +19,7 @@
 #include "platform/net/web_client.h"
 #include "platform/random/random.h"
 #include "platform/render/render_system.h"
-#include "platform/render/test_scene.h"
+#include "platform/test_scene/test_scene.h"
 #include "platform/store/persistent_store.h"
 
 namespace mz::app {

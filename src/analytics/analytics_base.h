@@ -17,7 +17,8 @@
 #include "framework/register_event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "ui/restart_button.h"
+#include "flow/restart_button.h"
+#include "platform/core/unknown_value.h"
 
 template <class T>
 class MzAnalyticsBase : public MzPersistentSingleton<T>,
@@ -72,7 +73,7 @@ class MzAnalyticsBase : public MzPersistentSingleton<T>,
             case MzLevelState::Load:
             case MzLevelState::End: return;
         }
-        throw std::out_of_range("state");
+        engine::ThrowUnknownValue("state");
     }
 
     // "<object> (<type>) => <what>"

@@ -13,7 +13,7 @@
 #include "social/leaderboard.h"
 #include "social/leaderboard_data_row.h"
 #include "ui/do_scale.h"
-#include "ui/leaderboard_button.h"
+#include "flow/leaderboard_button.h"
 
 namespace content {
 

@@ -1,7 +1,9 @@
 #pragma once
-// Which level scene is which: "Level N" is entry N of the table, in order. A game mode joins the
-// game by adding its entries (its mode, its difficulty and the builder of its gameplay) here; the
-// scenes are registered from this table and the game manager's last level is its size.
+// Which level scene is which: "Level N" is the entry of scene N. A game mode joins the game by
+// registering its entries (scene number, mode, difficulty and the builder of its gameplay) from
+// its own folder (content/tictactoe/level.h, content/merger/level.h); content/game registers every
+// mode's before the scenes are registered from this table, and the game manager's last level is
+// its size. The table knows no mode's code, so the modes build on it and not the other way round.
 
 #include <functional>
 #include <string>
@@ -31,7 +33,10 @@ struct LevelEntry {
     std::function<void(LevelShell&, const LevelEntry&)> buildGameplay;
 };
 
-// Every level scene, scene 1 first.
+// Adds a mode's levels. Scenes are numbered from 1 without a gap once every mode has registered;
+// a scene registered twice keeps its first entry and logs an error line.
+void RegisterLevels(std::vector<LevelEntry> entries);
+// Every level scene, scene 1 first; empty before the modes have registered.
 const std::vector<LevelEntry>& LevelTable();
 // The number of the last level scene (the game manager's maxLevels).
 int LastLevel();

@@ -10,7 +10,7 @@
 #include "flow/game_manager.h"
 #include "flow/log_handler.h"
 #include "flow/sound_manager.h"
-#include "flow/splash.h"
+#include "ui/splash.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/core/camera.h"

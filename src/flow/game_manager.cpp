@@ -11,7 +11,7 @@
 #include "platform/device/open_url.h"
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
-#include "ui/privacy_policy_button.h"
+#include "flow/privacy_policy_button.h"
 #include "util/utilities.h"
 
 using namespace Mazlo::Tools::Events;

@@ -5,6 +5,7 @@
 
 #include "framework/register_event.h"
 #include "platform/core/time.h"
+#include "platform/core/unknown_value.h"
 
 using namespace Mazlo::Tools::Events;
 
@@ -78,5 +79,5 @@ void MzGlobalTimeManager::OnMzEvent(MzGlobalTimeManagerEvent e) {
             StopTime();
             return;
     }
-    throw std::out_of_range("Event: " + std::to_string(static_cast<int>(e.Event)));
+    engine::ThrowUnknownValue("Event", e.Event);
 }

@@ -2,16 +2,15 @@
 
 #include "flow/constants.h"
 #include "flow/game_manager.h"
+#include "flow/home_button.h"
+#include "flow/leaderboard_button.h"
+#include "flow/level_screens.h"
+#include "flow/next_button.h"
+#include "flow/play_button.h"
+#include "flow/restart_button.h"
 #include "framework/register_event.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "ui/gameplay_ui_manager.h"
-#include "ui/home_button.h"
-#include "ui/leaderboard_button.h"
-#include "ui/next_button.h"
-#include "ui/play_button.h"
-#include "ui/restart_button.h"
-#include "ui/ui_manager.h"
 #include "util/utilities.h"
 
 using namespace Mazlo::Tools::Events;
@@ -20,16 +19,16 @@ namespace {
 
 // A level scene needs both UI managers; without one the step is skipped with an error line
 // instead of failing on a missing object.
-MzUIManager* RequireUIManager(const char* step) {
-    MzUIManager* ui = MzUIManager::Instance();
+MzHomeScreens* RequireUIManager(const char* step) {
+    MzHomeScreens* ui = MzHomeScreens::Find();
     if (!ui)
         engine::Log::Error("MzLevelManager couldn't {} because the scene \"{}\" has no MzUIManager",
                            step, engine::SceneManager::ActiveSceneName());
     return ui;
 }
 
-MzGameplayUIManager* RequireGameplayUIManager(const char* panel) {
-    MzGameplayUIManager* ui = MzGameplayUIManager::Instance();
+MzLevelEndScreens* RequireGameplayUIManager(const char* panel) {
+    MzLevelEndScreens* ui = MzLevelEndScreens::Find();
     if (!ui)
         engine::Log::Error(
             "MzLevelManager couldn't show the {} panel because the scene \"{}\" has no "
@@ -59,11 +58,11 @@ void MzLevelManager::OnDisable() {
 }
 
 engine::Routine MzLevelManager::LoadLevelRoutine(std::function<void()> callback) {
-    if (MzUIManager* ui = MzUIManager::Instance()) ui->FadeIn(true);
+    if (MzHomeScreens* ui = MzHomeScreens::Find()) ui->FadeIn(true);
     SetAndPublish(MzLevelState::Start);
     co_await *MzUtilities::GetWaitForSeconds(levelLoadDelay);
     SetAndPublish(MzLevelState::Load);
-    if (MzUIManager* ui = MzUIManager::Instance()) ui->FadeOut(false);
+    if (MzHomeScreens* ui = MzHomeScreens::Find()) ui->FadeOut(false);
     if (callback) callback();
     if (nonRepeatableHomeScreen && _homeScreenShown) StartLevel();
 }
@@ -73,7 +72,7 @@ void MzLevelManager::LoadLevel(std::function<void()> callback) {
 }
 
 void MzLevelManager::StartLevel() {
-    if (MzUIManager* ui = MzUIManager::Instance()) ui->EnableMainMenu(false);
+    if (MzHomeScreens* ui = MzHomeScreens::Find()) ui->EnableMainMenu(false);
     SetAndPublish(MzLevelState::Progress);
 }
 

@@ -2,7 +2,7 @@
 // A gender choice on the profile panel.
 
 #include "framework/gender.h"
-#include "ui/ui_button.h"
+#include "framework/ui_button.h"
 
 class MzGenderSelectionButton : public MzUIButton {
   public:

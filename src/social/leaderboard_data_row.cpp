@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/core/unknown_value.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "util/utilities.h"
@@ -30,13 +31,12 @@ void MzLeaderBoardDataRow::SetGender(Gender gender) {
         case Gender::None:
         case Gender::Male:
             SetSprite(genderIcon, maleSprite);
-            break;
+            return;
         case Gender::Female:
             SetSprite(genderIcon, femaleSprite);
-            break;
-        default:
-            throw std::out_of_range("gender: " + std::to_string(static_cast<int>(gender)));
+            return;
     }
+    engine::ThrowUnknownValue("gender", gender);
 }
 
 void MzLeaderBoardDataRow::ApplyUserBackground() { SetSprite(rowBg, userRowSprite); }

@@ -1,6 +1,6 @@
 #pragma once
 // Stores the profile from the current name and gender choice (pressable only when both are set).
 
-#include "ui/ui_button.h"
+#include "framework/ui_button.h"
 
 class MzUserDataSubmitButton : public MzUIButton {};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/time.h"
+#include "platform/core/unknown_value.h"
 
 void MzFillerBase::OnStart() {
     Init();
@@ -51,8 +52,7 @@ void MzFillerBase::OnUpdate() {
             case FillingState::None:
                 break;
             default:
-                throw std::out_of_range("_fillState: " +
-                                        std::to_string(static_cast<int>(_fillState)));
+                engine::ThrowUnknownValue("_fillState", _fillState);
         }
         _fillState = FillingState::None;
     }

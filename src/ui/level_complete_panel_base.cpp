@@ -1,9 +1,9 @@
 #include "ui/level_complete_panel_base.h"
 
 #include "framework/register_event.h"
-#include "ui/home_button.h"
-#include "ui/next_button.h"
-#include "ui/restart_button.h"
+#include "flow/home_button.h"
+#include "flow/next_button.h"
+#include "flow/restart_button.h"
 
 using namespace Mazlo::Tools::Events;
 

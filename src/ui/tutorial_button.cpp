@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/events.h"
+#include "platform/core/unknown_value.h"
 
 void MzTutorialButton::Execute() {
     MzUIButton::Execute();
@@ -15,5 +16,5 @@ void MzTutorialButton::Execute() {
             MzTutorialEvent::Previous();
             return;
     }
-    throw std::out_of_range("buttonAction " + std::to_string(static_cast<int>(buttonAction)));
+    engine::ThrowUnknownValue("buttonAction", buttonAction);
 }

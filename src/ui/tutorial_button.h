@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/ui_button.h"
+#include "framework/ui_button.h"
 
 class MzTutorialButton : public MzUIButton {
   public:

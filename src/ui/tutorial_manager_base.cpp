@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/register_event.h"
+#include "platform/core/unknown_value.h"
 
 using namespace Mazlo::Tools::Events;
 
@@ -30,5 +31,5 @@ void MzTutorialManagerBase::OnMzEvent(MzTutorialEvent e) {
             OnPreviousTutorial();
             return;
     }
-    throw std::out_of_range("TutorialEvent " + std::to_string(static_cast<int>(e.TutorialEvent)));
+    engine::ThrowUnknownValue("TutorialEvent", e.TutorialEvent);
 }

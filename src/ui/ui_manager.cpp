@@ -10,6 +10,10 @@ Panel* Require(const engine::Ref<Panel>& panel, const char* what) {
     if (!panel) engine::Log::Error("MzUIManager has no {} panel", what);
     return panel.Get();
 }
+// The level flow reaches the running scene's home screens through this.
+[[maybe_unused]] const bool kFoundByTheFlow =
+    (MzHomeScreens::finder = []() -> MzHomeScreens* { return MzUIManager::Instance(); }, true);
+
 }  // namespace
 
 void MzUIManager::EnableMainMenu(bool state) {

@@ -17,7 +17,7 @@
 #include "platform/core/scene.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
-#include "ui/restart_button.h"
+#include "flow/restart_button.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game/game_content.h"
 #include "content/level_table.h"
 #include "platform/store/store.h"
 #include "support/temp_dir.h"
@@ -72,6 +73,7 @@ TEST(MergerAutoplayTest, SixteenLevelsOfBothModesMergeLevelsWonAndLost) {
         for (std::string line; std::getline(lines, line); ++results) {
             ResultLine r;
             ASSERT_TRUE(Parse(line, r)) << line;
+            content::RegisterGameLevels();
             const content::LevelEntry* entry = content::FindLevel(r.level);
             ASSERT_NE(entry, nullptr) << line;
             (entry->mode == content::LevelMode::Merger ? mergeOutcomes : tttOutcomes).insert(r.outcome);

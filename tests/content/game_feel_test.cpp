@@ -19,7 +19,7 @@
 #include "modes/tictactoe/board_manager.h"
 #include "modes/tictactoe/decision_clock.h"
 #include "modes/tictactoe/line_manager.h"
-#include "modes/tictactoe/sensible_player.h"
+#include "content/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"

@@ -11,8 +11,8 @@
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
-#include "ui/play_button.h"
-#include "ui/privacy_policy_button.h"
+#include "flow/play_button.h"
+#include "flow/privacy_policy_button.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/render/outline.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/render_system.h"
-#include "platform/render/test_scene.h"
+#include "platform/test_scene/test_scene.h"
 #include "platform/render/text_mesh_3d.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"

@@ -9,12 +9,12 @@
 #include "support/engine_fixture.h"
 #include "ui/do_scale.h"
 #include "ui/gameplay_ui_manager.h"
-#include "ui/home_button.h"
+#include "flow/home_button.h"
 #include "ui/level_complete_panel.h"
 #include "ui/level_failed_panel.h"
 #include "ui/level_info.h"
-#include "ui/next_button.h"
-#include "ui/restart_button.h"
+#include "flow/next_button.h"
+#include "flow/restart_button.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "support/engine_fixture.h"
 #include "ui/fade_panel.h"
 #include "ui/main_menu.h"
-#include "ui/play_button.h"
-#include "ui/restart_button.h"
+#include "flow/play_button.h"
+#include "flow/restart_button.h"
 #include "ui/ui_manager.h"
 
 namespace {

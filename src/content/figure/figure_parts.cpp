@@ -5,7 +5,7 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "content/tictactoe/mesh_parts.h"
+#include "content/common/mesh_parts.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/render/mesh_renderer.h"

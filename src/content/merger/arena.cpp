@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "content/common/mesh_parts.h"
 #include "content/merger/merger_layer.h"
-#include "content/tictactoe/mesh_parts.h"
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"

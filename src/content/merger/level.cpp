@@ -192,4 +192,37 @@ std::function<void(LevelShell&, const LevelEntry&)> MergerGameplay(MergerSetup s
     return [setup](LevelShell& shell, const LevelEntry&) { BuildMergerLevel(shell, setup); };
 }
 
+void RegisterMergerLevels() {
+    // Between the tic-tac-toe levels (content/tictactoe/level.cpp). The board carries over from
+    // one merge level to the next, so the enemy armies grow with what a player who spawns and
+    // merges has by then: the early ones fall to a few spawned units, the later ones only to
+    // merged ones (the difficulty counts the level 1 units the enemy's army is merged from).
+    using S = SportKit;
+    struct Row {
+        int scene;
+        MergerSetup setup;
+    };
+    const Row rows[] = {
+        {3, {S::Football, {{1, 1}}, true}},  // the merge tutorial
+        {4, {S::Football, {{1, 2}, {0, 1}}}},
+        {6, {S::Punching, {{1, 3}, {0, 2}}}},
+        {7, {S::BasketBall, {{1, 3}, {0, 3}, {2, 2}}}},
+        {9, {S::Football, {{1, 3}, {0, 3}, {2, 3}}}},
+        {11, {S::Punching, {{1, 4}, {0, 3}, {2, 2}}}},
+        {13, {S::BasketBall, {{1, 4}, {0, 4}, {2, 3}, {4, 2}}}},
+        {15, {S::Football, {{0, 4}, {2, 4}, {4, 4}, {1, 2}}}},  // the last stand
+    };
+    std::vector<LevelEntry> levels;
+    for (const Row& row : rows) {
+        LevelEntry entry;
+        entry.scene = row.scene;
+        entry.mode = LevelMode::Merger;
+        for (const EnemyUnit& u : row.setup.enemy) entry.difficulty += 1 << (u.level - 1);
+        entry.configureShell = MergerShell(row.setup);
+        entry.buildGameplay = MergerGameplay(row.setup);
+        levels.push_back(std::move(entry));
+    }
+    RegisterLevels(std::move(levels));
+}
+
 }  // namespace content

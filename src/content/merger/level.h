@@ -1,7 +1,8 @@
 #pragma once
 // A merge-and-fight level: the arena, the player's savable base and the enemy's army, the unit and
 // fighter templates of the level's sport, the spawn and fight controls, the merge effects, and for
-// the first merge level the tutorial. The level table names each level's sport and enemy army.
+// the first merge level the tutorial. The mode registers its levels (scene numbers, sports and
+// enemy armies) with the level table.
 
 #include <functional>
 #include <vector>
@@ -41,5 +42,8 @@ void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup);
 // The level-table builders of a merge level playing `setup`.
 std::function<void(LevelShellOptions&)> MergerShell(MergerSetup setup);
 std::function<void(LevelShell&, const LevelEntry&)> MergerGameplay(MergerSetup setup);
+
+// Adds the merge levels to the level table.
+void RegisterMergerLevels();
 
 }  // namespace content

@@ -47,4 +47,35 @@ std::function<void(LevelShell&, const LevelEntry&)> TicTacToeGameplay(TicTacToeS
     return [setup](LevelShell& shell, const LevelEntry&) { BuildTicTacToeLevel(shell, setup); };
 }
 
+void RegisterTicTacToeLevels() {
+    // The AI plays at random on levels 1 to 3 and then grows stronger by the level number (the
+    // difficulty column only documents that); later levels mix in a random first kicker and the
+    // override rule. The merge levels come in between (content/merger/level.cpp).
+    struct Row {
+        int scene;
+        int difficulty;
+        TicTacToeSetup setup;
+    };
+    const Row rows[] = {
+        {1, 1, {}},  // the player opens
+        {2, 1, {}},
+        {5, 1, {.randomTurn = true}},
+        {8, 2, {.overrideAvailable = true}},
+        {10, 2, {.randomTurn = true}},
+        {12, 3, {}},
+        {14, 3, {.randomTurn = true, .overrideAvailable = true}},
+        {16, 3, {.firstTurn = MatchAgents::Opponent}},  // the opponent opens
+    };
+    std::vector<LevelEntry> levels;
+    for (const Row& row : rows) {
+        LevelEntry entry;
+        entry.scene = row.scene;
+        entry.mode = LevelMode::TicTacToe;
+        entry.difficulty = row.difficulty;
+        entry.buildGameplay = TicTacToeGameplay(row.setup);
+        levels.push_back(std::move(entry));
+    }
+    RegisterLevels(std::move(levels));
+}
+
 }  // namespace content

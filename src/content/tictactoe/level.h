@@ -1,6 +1,7 @@
 #pragma once
-// A football tic-tac-toe level: the match built into a level scene's shell. The level table names
-// each level's setup; the AI's strength follows the level number by itself.
+// A football tic-tac-toe level: the match built into a level scene's shell. The mode registers its
+// levels (scene numbers and setups) with the level table; the AI's strength follows the level
+// number by itself.
 
 #include <functional>
 
@@ -16,5 +17,8 @@ TicTacToeMatch BuildTicTacToeLevel(LevelShell& shell, const TicTacToeSetup& setu
 
 // The gameplay builder of a level-table entry playing with `setup`.
 std::function<void(LevelShell&, const LevelEntry&)> TicTacToeGameplay(TicTacToeSetup setup);
+
+// Adds the tic-tac-toe levels to the level table.
+void RegisterTicTacToeLevels();
 
 }  // namespace content

@@ -8,6 +8,7 @@
 #include "modes/merger/merger_player_base.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/unknown_value.h"
 
 using namespace Mazlo::Tools::Events;
 
@@ -64,7 +65,7 @@ void MzMergerButtonsHandler::OnMzEvent(MzMergerButtonsHandlerEvent e) {
             CheckSpawnButton();
             return;
     }
-    throw std::out_of_range("ActionType " + std::to_string(static_cast<int>(e.ActionType)));
+    engine::ThrowUnknownValue("ActionType", e.ActionType);
 }
 
 void MzMergerButtonsHandler::CheckAllButtons() {
@@ -89,7 +90,7 @@ void MzMergerButtonsHandler::CheckSpawnButton() {
             if (ui) ui->ActivateSpawnButton(false);
             return;
     }
-    throw std::out_of_range("State " + std::to_string(static_cast<int>(base->State())));
+    engine::ThrowUnknownValue("State", base->State());
 }
 
 void MzMergerButtonsHandler::CheckFightButton() {
@@ -109,5 +110,5 @@ void MzMergerButtonsHandler::CheckFightButton() {
             if (ui) ui->ActivateFightButton(true);
             return;
     }
-    throw std::out_of_range("State " + std::to_string(static_cast<int>(base->State())));
+    engine::ThrowUnknownValue("State", base->State());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/register_event.h"
+#include "platform/core/unknown_value.h"
 
 using namespace Mazlo::Tools::Events;
 using MzGameSpecificEvents::MzMergerSpecificEvents;
@@ -27,5 +28,5 @@ void MzMergerControlButton::OnMzEvent(MzMergerSpecificEvents e) {
         case MergerSpecificEvents::SpawnMergeableObject:
             return;
     }
-    throw std::out_of_range("vexloEvents " + std::to_string(static_cast<int>(e.vexloEvents)));
+    engine::ThrowUnknownValue("vexloEvents", e.vexloEvents);
 }

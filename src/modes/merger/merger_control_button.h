@@ -4,7 +4,7 @@
 
 #include "framework/event_listener_interface.h"
 #include "framework/events/merger_specific_events.h"
-#include "ui/ui_button.h"
+#include "framework/ui_button.h"
 
 class MzMergerControlButton
     : public MzUIButton,

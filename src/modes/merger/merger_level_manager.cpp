@@ -7,6 +7,7 @@
 
 #include "flow/constants.h"
 #include "flow/game_manager.h"
+#include "platform/core/unknown_value.h"
 #include "util/utilities.h"
 #include "framework/events/click_to_hold_event.h"
 #include "framework/events/merger_buttons_handler_event.h"
@@ -46,7 +47,7 @@ void MzMergerLevelManager::OnLevelStateChanged(MzLevelState levelState) {
         case MzLevelState::End:
             return;
     }
-    throw std::out_of_range("levelState " + std::to_string(static_cast<int>(levelState)));
+    engine::ThrowUnknownValue("levelState", levelState);
 }
 
 void MzMergerLevelManager::LevelStart() {

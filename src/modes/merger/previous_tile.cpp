@@ -6,6 +6,7 @@
 #include "framework/register_event.h"
 #include "modes/merger/tile.h"
 #include "platform/core/game_object.h"
+#include "platform/core/unknown_value.h"
 
 using namespace Mazlo::Tools::Events;
 
@@ -35,5 +36,5 @@ void MzPreviousTile::OnMzEvent(MzPreviousTileEvent e) {
             UnPauseAgent();
             return;
     }
-    throw std::out_of_range("EventType " + std::to_string(static_cast<int>(e.EventType)));
+    engine::ThrowUnknownValue("EventType", e.EventType);
 }

@@ -10,6 +10,7 @@
 #include "modes/merger/tile.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/unknown_value.h"
 #include "platform/store/persistent_store.h"
 #include "toolkit/spawn/spawnable_object.h"
 
@@ -104,7 +105,7 @@ void MzSavableDataBase::OnMzEvent(MzMergerSpecificEvents e) {
         case MergerSpecificEvents::SpawnMergeableObject:
             return;
     }
-    throw std::out_of_range("vexloEvents " + std::to_string(static_cast<int>(e.vexloEvents)));
+    engine::ThrowUnknownValue("vexloEvents", e.vexloEvents);
 }
 
 void MzSavableDataBase::SpawnFighters() {

@@ -10,6 +10,7 @@
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/transform.h"
+#include "platform/core/unknown_value.h"
 
 using namespace Mazlo::Tools::Events;
 
@@ -97,5 +98,5 @@ void MzTilesBase::OnMzEvent(TilesBaseEvent e) {
             SpawnBaseObject();
             return;
     }
-    throw std::out_of_range("baseEvent " + std::to_string(static_cast<int>(e.baseEvent)));
+    engine::ThrowUnknownValue("baseEvent", e.baseEvent);
 }

@@ -19,6 +19,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/core/unknown_value.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 #include "toolkit/physics/collider_handler.h"
@@ -68,7 +69,7 @@ void TicTacToeKickTrigger::OnTriggerEnter(engine::Collider& other) {
         case TicTacToeMatchManager::MatchAgents::Player:
             break;
         default:
-            throw std::out_of_range("AgentTurn");
+            engine::ThrowUnknownValue("AgentTurn");
     }
     const auto* player = dynamic_cast<const TicTacToePlayer*>(character.Get());
     if (player && player->HasTarget) {

@@ -7,6 +7,7 @@
 #include "framework/register_event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/unknown_value.h"
 #include "platform/render/line_renderer.h"
 #include "util/utilities.h"
 
@@ -38,7 +39,7 @@ void TicTacToeLineManager::OnMzEvent(TicTacToeLineManagerEvent e) {
             AssignLineSeq(e.lineSeq);
             return;
     }
-    throw std::out_of_range("Event");
+    engine::ThrowUnknownValue("Event");
 }
 
 void TicTacToeLineManager::AssignLineSeq(const std::vector<engine::Ref<engine::Transform>>& seq) {

@@ -6,6 +6,7 @@
 #include "framework/register_event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/unknown_value.h"
 #include "platform/render/renderer.h"
 
 using namespace Mazlo::Tools::Events;
@@ -57,5 +58,5 @@ void TicTacMatSwitcher::OnMzEvent(TicTacToeMatSwitcherEvent e) {
             SwitchToPlayerMaterial();
             return;
     }
-    throw std::out_of_range("Event");
+    engine::ThrowUnknownValue("Event");
 }

@@ -10,6 +10,7 @@
 #include "framework/events/tic_tac_toe_opponent_event.h"
 #include "framework/register_event.h"
 #include "modes/tictactoe/kick_trigger.h"
+#include "platform/core/unknown_value.h"
 #include "platform/random/random.h"
 
 using namespace Mazlo::Tools::Events;
@@ -46,7 +47,7 @@ void TicTacToeMatchManager::OnStart() {
             TicTacToeBallEvent::SetPosition(playerBallPos);
             return;
     }
-    throw std::out_of_range("FirstTurn");
+    engine::ThrowUnknownValue("FirstTurn");
 }
 
 void TicTacToeMatchManager::SetTurn(MatchAgents agent) {
@@ -61,7 +62,7 @@ void TicTacToeMatchManager::SetTurn(MatchAgents agent) {
             TicTacToeMatSwitcherEvent::SwitchToPlayerMaterial();
             return;
     }
-    throw std::out_of_range("agent");
+    engine::ThrowUnknownValue("agent");
 }
 
 void TicTacToeMatchManager::SwitchTurn() {
@@ -91,7 +92,7 @@ void TicTacToeMatchManager::OnMzEvent(MzLevelStateEvent e) {
             MzClickToSelectEvent::EnableClickToSelect(false);
             return;
     }
-    throw std::out_of_range("State " + std::to_string(static_cast<int>(e.State)));
+    engine::ThrowUnknownValue("State", e.State);
 }
 
 void TicTacToeMatchManager::OnMzEvent(TicTacToeMatchManagerEvent e) {

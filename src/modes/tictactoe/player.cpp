@@ -15,6 +15,7 @@
 #include "modes/tictactoe/target.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
+#include "platform/core/unknown_value.h"
 
 using namespace Mazlo::Tools::Events;
 
@@ -48,7 +49,7 @@ void TicTacToePlayer::OnMzEvent(MzClickToSelectEvent e) {
         case ClickToSelectEventType::OnRelease:
             return;
     }
-    throw std::out_of_range("EventType");
+    engine::ThrowUnknownValue("EventType");
 }
 
 void TicTacToePlayer::OnMzEvent(TicTacToePlayerEvent e) {

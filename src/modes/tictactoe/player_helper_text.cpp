@@ -7,6 +7,7 @@
 #include "framework/register_event.h"
 #include "modes/tictactoe/match_manager.h"
 #include "platform/core/game_object.h"
+#include "platform/core/unknown_value.h"
 #include "platform/ui/text.h"
 #include "util/utilities.h"
 
@@ -45,7 +46,7 @@ void TicTacToePlayerHelperText::OnMzEvent(TicTacToeMatchManagerEvent e) {
             if (MzGameManager::LevelNumber() == 1) ShowPlayerHelperText();
             return;
     }
-    throw std::out_of_range("Agent");
+    engine::ThrowUnknownValue("Agent");
 }
 
 void TicTacToePlayerHelperText::OnMzEvent(MzClickToSelectEvent e) {
@@ -58,7 +59,7 @@ void TicTacToePlayerHelperText::OnMzEvent(MzClickToSelectEvent e) {
         case ClickToSelectEventType::OnRelease:
             return;
     }
-    throw std::out_of_range("EventType");
+    engine::ThrowUnknownValue("EventType");
 }
 
 void TicTacToePlayerHelperText::ShowPlayerHelperText() {

@@ -11,6 +11,7 @@
 #include "modes/tictactoe/match_manager.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/unknown_value.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 #include "toolkit/physics/collider_handler.h"
@@ -57,7 +58,7 @@ void TicTacToeTarget::OnSetTurn(MatchAgents matchAgent) {
             _currentTarget = match ? match->GetOpponentKickTriggerTransform() : nullptr;
             return;
     }
-    throw std::out_of_range("matchAgent");
+    engine::ThrowUnknownValue("matchAgent");
 }
 
 void TicTacToeTarget::OnMzEvent(TicTacToeKickTriggerEvent e) {
@@ -66,7 +67,7 @@ void TicTacToeTarget::OnMzEvent(TicTacToeKickTriggerEvent e) {
             EnableCollider();
             return;
     }
-    throw std::out_of_range("Event");
+    engine::ThrowUnknownValue("Event");
 }
 
 void TicTacToeTarget::OnMzEvent(TicTacToeMatchManagerEvent e) {
@@ -77,7 +78,7 @@ void TicTacToeTarget::OnMzEvent(TicTacToeMatchManagerEvent e) {
         case TicTacToeMatchManagerEvents::SwitchTurn:
             return;
     }
-    throw std::out_of_range("Event");
+    engine::ThrowUnknownValue("Event");
 }
 
 void TicTacToeTarget::OnTriggerEnter(engine::Collider& other) {

@@ -4,6 +4,7 @@
 
 #include "framework/register_event.h"
 #include "platform/core/game_object.h"
+#include "platform/core/unknown_value.h"
 #include "platform/render/text_mesh_3d.h"
 
 using namespace Mazlo::Tools::Events;
@@ -30,7 +31,7 @@ void TicTacTextSwitcher::OnMzEvent(TicTacToeMatchManagerEvent e) {
             OnSetTurn(e.Agent);
             return;
     }
-    throw std::out_of_range("Event");
+    engine::ThrowUnknownValue("Event");
 }
 
 void TicTacTextSwitcher::OnSetTurn(MatchAgents agentTurn) {
@@ -42,7 +43,7 @@ void TicTacTextSwitcher::OnSetTurn(MatchAgents agentTurn) {
             PlayerText();
             return;
     }
-    throw std::out_of_range("agentTurn");
+    engine::ThrowUnknownValue("agentTurn");
 }
 
 void TicTacTextSwitcher::PlayerText() {

@@ -8,6 +8,7 @@
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/symbol_holder.h"
 #include "platform/core/game_object.h"
+#include "platform/core/unknown_value.h"
 #include "platform/physics/collider.h"
 #include "toolkit/physics/collider_handler.h"
 
@@ -43,7 +44,7 @@ void TicTacToeTile::OnMzEvent(TicTacToeKickTriggerEvent e) {
             return;
         }
     }
-    throw std::out_of_range("Event");
+    engine::ThrowUnknownValue("Event");
 }
 
 void TicTacToeTile::OnTriggerEnter(engine::Collider& other) {

@@ -4,6 +4,7 @@
 
 #include "framework/register_event.h"
 #include "platform/core/game_object.h"
+#include "platform/core/unknown_value.h"
 #include "toolkit/selection/selectable_object.h"
 
 using namespace Mazlo::Tools::Events;
@@ -27,5 +28,5 @@ void TicTacToeTileSelectionHandler::OnMzEvent(TicTacToeTileSelectionEvent e) {
             if (look) look->Deselect();
             return;
     }
-    throw std::out_of_range("Event");
+    engine::ThrowUnknownValue("Event");
 }

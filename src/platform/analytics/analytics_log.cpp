@@ -60,7 +60,7 @@ bool AnalyticsLog::Open() {
     const fs::path path = Numbered(0);
     _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (_fd < 0) {
-        _lastError = fmt::format("Analytics: cannot open the log {}: {}", path.string(), std::strerror(errno));
+        _lastError = fmt::format("Analytics: cannot open the log {}: {}", path.string(), std::generic_category().message(errno));
         return false;
     }
     struct stat st {};
@@ -111,7 +111,7 @@ bool AnalyticsLog::Append(std::string_view lines, std::size_t* written) {
         const std::size_t whole = lines.substr(0, done).rfind('\n');
         done = whole == std::string_view::npos ? 0 : whole + 1;
         if (written) *written = done;
-        _lastError = fmt::format("Analytics: cannot write the log {}: {}", Numbered(0).string(), std::strerror(err));
+        _lastError = fmt::format("Analytics: cannot write the log {}: {}", Numbered(0).string(), std::generic_category().message(err));
         Close();
         return false;
     }
@@ -139,6 +139,7 @@ std::vector<fs::path> AnalyticsLog::Files(const fs::path& directory) {
     }
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<fs::path> files;
+    files.reserve(found.size());
     for (auto& [index, path] : found) files.push_back(std::move(path));
     return files;
 }

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The log read in one frame, at most.
-constexpr std::size_t kReadBudget = 64 * 1024;
+constexpr std::size_t kReadBudget = std::size_t{64} * 1024;
 
 }  // namespace
 

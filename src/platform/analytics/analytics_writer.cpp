@@ -17,7 +17,7 @@ namespace engine {
 namespace {
 
 // A log that cannot be written keeps this much in memory, then drops the oldest lines.
-constexpr std::size_t kMaxUnwritten = 256 * 1024;
+constexpr std::size_t kMaxUnwritten = std::size_t{256} * 1024;
 // A log that cannot be written is tried again after this pause.
 constexpr auto kRetryPause = std::chrono::seconds(2);
 // The writer looks for new lines this often while reports come (well within a frame at the game's

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +23,7 @@ constexpr int kChannels = 32;
 constexpr int kBufferFrames = 1024;
 
 int MixerVolume(float gain) {
-    return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+    return static_cast<int>(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 class SdlAudioDevice : public AudioDevice {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
@@ -171,7 +172,7 @@ void Engine::RemoveInputSource(InputSource* source) { std::erase(_inputSources, 
 void Engine::ReportException(const Component* c, const char* step, std::exception_ptr e) {
     std::string what = "unknown exception";
     try {
-        std::rethrow_exception(e);
+        std::rethrow_exception(std::move(e));
     } catch (const std::exception& ex) {
         what = ex.what();
     } catch (...) {

@@ -12,6 +12,8 @@ namespace engine {
 class Trace {
 public:
     static bool Enabled() { return _enabled; }
+    // Starts writing to the file (closing a trace already open); false, with an error line and the
+    // trace off, when the file cannot be created.
     static bool Open(const std::string& path);
     // False when a line could not be written or the file could not be finished (logged).
     static bool Close();

@@ -51,6 +51,7 @@ class Store {
     bool HasKey(std::string_view key) const;
     // The kind of the value under the key, or none for an absent key.
     std::optional<StoreKind> KindOf(std::string_view key) const;
+    // False (with an error line) when the deletion could not be written; the keys stay as they were.
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
     // Every key, sorted by its bytes.

@@ -4,11 +4,10 @@
 #include <stdexcept>
 
 #include "framework/register_event.h"
-#include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/transform.h"
-#include "platform/physics/collider.h"
-#include "platform/ui/ui_system.h"
+#include "platform/core/unknown_value.h"
+#include "toolkit/input/pointer_gesture.h"
 
 using namespace Mazlo::Tools::Events;
 
@@ -30,24 +29,16 @@ void MzClickToHold::OnMzEvent(MzClickToHoldEvent mzEventData) {
     switch (mzEventData.eventType) {
         case ClickToHoldEventType::EnableDisable:
             isEnabled = mzEventData.Enable;
-            break;
+            return;
         case ClickToHoldEventType::ChangeTag:
             tagToFilter = mzEventData.tag;
-            break;
-        default:
-            throw std::out_of_range(
-                "eventType: " + std::to_string(static_cast<std::int32_t>(mzEventData.eventType)));
+            return;
     }
+    engine::ThrowUnknownValue("eventType", mzEventData.eventType);
 }
 
 engine::RaycastHit MzClickToHold::CastRay() {
-    engine::RaycastHit hit;
-    if (!_camera) return hit;
-    const glm::vec2 screen = engine::Input::PointerPosition();
-    const glm::vec3 far = _camera->ScreenToWorldPoint(glm::vec3(screen, _camera->farClipPlane));
-    const glm::vec3 origin = _camera->ScreenToWorldPoint(glm::vec3(screen, _camera->nearClipPlane));
-    engine::Physics::Raycast(origin, far - origin, hit, engine::Physics::kInfinity, layersToHit);
-    return hit;
+    return _camera ? MzCastPointerRay(*_camera, layersToHit) : engine::RaycastHit{};
 }
 
 glm::vec3 MzClickToHold::PointerWorldPosition(const engine::GameObject& held) const {
@@ -62,14 +53,6 @@ void MzClickToHold::ShowCursor() {
     _cursorHidden = false;
 }
 
-namespace {
-// A press on a panel belongs to the UI, never to the world behind it.
-bool PointerOverUi() {
-    const auto* ui = engine::Engine::Current().FindSystem<engine::UiSystem>();
-    return ui && ui->PointerOverUi();
-}
-}  // namespace
-
 void MzClickToHold::OnUpdate() {
     if (!isEnabled) return;
     // The held object was destroyed under the pointer: the drag is over.
@@ -77,11 +60,13 @@ void MzClickToHold::OnUpdate() {
     if (!_camera) return;
 
     // Press.
-    if (engine::Input::PointerWentDown() && !_selectedObject && !PointerOverUi()) {
+    // A press on a panel belongs to the UI, never to the world behind it.
+    if (engine::Input::PointerWentDown() && !_selectedObject && !MzPointerOverUi()) {
         const engine::RaycastHit hit = CastRay();
-        if (engine::Collider* collider = hit.collider.Get()) {
-            if (tagFilter && !collider->GetGameObject().CompareTag(tagToFilter)) return;
-            _selectedObject = &collider->GetGameObject();
+        if (hit.collider) {
+            engine::GameObject* picked = MzPickedObject(hit, tagFilter, tagToFilter);
+            if (!picked) return;
+            _selectedObject = picked;
             onSelection.Invoke(_selectedObject.Get());
             // A subscriber may have destroyed or released it already.
             if (_selectedObject) {

@@ -3,10 +3,9 @@
 #include <stdexcept>
 
 #include "framework/register_event.h"
-#include "platform/core/engine.h"
 #include "platform/core/input.h"
-#include "platform/physics/collider.h"
-#include "platform/ui/ui_system.h"
+#include "platform/core/unknown_value.h"
+#include "toolkit/input/pointer_gesture.h"
 
 using namespace Mazlo::Tools::Events;
 
@@ -26,46 +25,32 @@ void MzClickToSelect::OnMzEvent(MzClickToSelectEvent mzEventData) {
     switch (mzEventData.EventType) {
         case ClickToSelectEventType::EnableDisable:
             isEnabled = mzEventData.Enable;
-            break;
+            return;
         case ClickToSelectEventType::ChangeTag:
             tagToFilter = mzEventData.Tag;
-            break;
+            return;
         case ClickToSelectEventType::OnSelection:
         case ClickToSelectEventType::OnRelease:
             // Our own output.
-            break;
-        default:
-            throw std::out_of_range(
-                "EventType: " + std::to_string(static_cast<std::int32_t>(mzEventData.EventType)));
+            return;
     }
+    engine::ThrowUnknownValue("EventType", mzEventData.EventType);
 }
 
 engine::RaycastHit MzClickToSelect::CastRay() {
-    engine::RaycastHit hit;
-    if (!_camera) return hit;
-    const glm::vec2 screen = engine::Input::PointerPosition();
-    const glm::vec3 far = _camera->ScreenToWorldPoint(glm::vec3(screen, _camera->farClipPlane));
-    const glm::vec3 origin = _camera->ScreenToWorldPoint(glm::vec3(screen, _camera->nearClipPlane));
-    engine::Physics::Raycast(origin, far - origin, hit, engine::Physics::kInfinity, layersToHit,
-                             engine::QueryTriggers::Collide);
-    return hit;
+    return _camera ? MzCastPointerRay(*_camera, layersToHit, engine::QueryTriggers::Collide)
+                   : engine::RaycastHit{};
 }
-
-namespace {
-// A tap on a panel belongs to the UI, never to the world behind it.
-bool PointerOverUi() {
-    const auto* ui = engine::Engine::Current().FindSystem<engine::UiSystem>();
-    return ui && ui->PointerOverUi();
-}
-}  // namespace
 
 void MzClickToSelect::OnUpdate() {
     // Press.
-    if (engine::Input::PointerWentDown() && !_selectedObject && !PointerOverUi()) {
+    // A tap on a panel belongs to the UI, never to the world behind it.
+    if (engine::Input::PointerWentDown() && !_selectedObject && !MzPointerOverUi()) {
         const engine::RaycastHit hit = CastRay();
-        if (engine::Collider* collider = hit.collider.Get()) {
-            if (tagFilter && !collider->GetGameObject().CompareTag(tagToFilter)) return;
-            _selectedObject = &collider->GetGameObject();
+        if (hit.collider) {
+            engine::GameObject* picked = MzPickedObject(hit, tagFilter, tagToFilter);
+            if (!picked) return;
+            _selectedObject = picked;
             if (isEnabled) MzClickToSelectEvent::OnSelection(_selectedObject.Get());
         }
     }

@@ -7,6 +7,7 @@
 #include "framework/register_event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
+#include "platform/core/unknown_value.h"
 #include "toolkit/physics/collider_handler.h"
 #include "util/utilities.h"
 
@@ -100,14 +101,12 @@ void MzBezierCurve::OnMzEvent(BezierCurveEvent mzEventData) {
         case BezierCurveEventType::Setup:
             SetupBezier(mzEventData.startingPoint, mzEventData.endingPoint,
                         mzEventData.controlPoints);
-            break;
+            return;
         case BezierCurveEventType::Stop:
             Stop();
             ColliderHandlerEvent::Trigger(&GetGameObject(),
                                           ColliderHandlerEventType::DisableTrigger);
-            break;
-        default:
-            throw std::out_of_range(
-                "eventType: " + std::to_string(static_cast<std::int32_t>(mzEventData.eventType)));
+            return;
     }
+    engine::ThrowUnknownValue("eventType", mzEventData.eventType);
 }

@@ -5,6 +5,7 @@
 
 #include "framework/register_event.h"
 #include "platform/core/game_object.h"
+#include "platform/core/unknown_value.h"
 
 using namespace Mazlo::Tools::Events;
 
@@ -22,18 +23,16 @@ void MzColliderHandler::OnMzEvent(ColliderHandlerEvent mzEventData) {
     switch (mzEventData.eventType) {
         case ColliderHandlerEventType::EnableCollider:
             EnableCollider();
-            break;
+            return;
         case ColliderHandlerEventType::DisableCollider:
             DisableCollier();
-            break;
+            return;
         case ColliderHandlerEventType::EnableTrigger:
             SetTrigger(true);
-            break;
+            return;
         case ColliderHandlerEventType::DisableTrigger:
             SetTrigger(false);
-            break;
-        default:
-            throw std::out_of_range(
-                "eventType: " + std::to_string(static_cast<std::int32_t>(mzEventData.eventType)));
+            return;
     }
+    engine::ThrowUnknownValue("eventType", mzEventData.eventType);
 }

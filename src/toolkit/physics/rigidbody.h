@@ -13,6 +13,7 @@
 #include "framework/event_listener_interface.h"
 #include "framework/events/rigid_body_event.h"
 #include "framework/register_event.h"
+#include "platform/core/unknown_value.h"
 #include "toolkit/physics/rigidbody_base.h"
 
 template <class T>
@@ -24,20 +25,18 @@ class MzRigidbody : public MzRigidbodyBase,
         switch (mzEventData.Event) {
             case MzRigidBodyEvents::AddForce:
                 AddForce(mzEventData.Force, mzEventData.ForceMode);
-                break;
+                return;
             case MzRigidBodyEvents::ResetVelocity:
                 ResetVelocity();
-                break;
+                return;
             case MzRigidBodyEvents::LaunchProjectile:
                 LaunchProjectile(mzEventData.TargetTransform.Get(), mzEventData.ReachTime);
-                break;
+                return;
             case MzRigidBodyEvents::SetKinematic:
                 SetKinematic(mzEventData.IsKinematic);
-                break;
-            default:
-                throw std::out_of_range(
-                    "Event: " + std::to_string(static_cast<std::int32_t>(mzEventData.Event)));
+                return;
         }
+        engine::ThrowUnknownValue("Event", mzEventData.Event);
     }
 
   protected:

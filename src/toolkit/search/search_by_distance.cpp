@@ -7,6 +7,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/unknown_value.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics.h"
 #include "util/utilities.h"
@@ -17,10 +18,8 @@ engine::GameObject* MzSearchByDistance::Search() {
             return FindClosest();
         case SearchType::Farthest:
             return FindFarthest();
-        default:
-            throw std::out_of_range("searchType: " +
-                                    std::to_string(static_cast<std::int32_t>(searchType)));
     }
+    engine::ThrowUnknownValue("searchType", searchType);
 }
 
 engine::GameObject* MzSearchByDistance::FindClosest() {

@@ -5,6 +5,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/unknown_value.h"
 #include "util/utilities.h"
 
 void MzSelectionMaterial::OnCreate() {
@@ -26,7 +27,7 @@ void MzSelectionMaterial::OnCreate() {
                 MzUtilities::SetEmissionTexture(block, s.emissionTexture);
                 MzUtilities::SetEmissionColor(block, s.emissionColor);
             }
-            break;
+            return;
         }
         case MaterialSelectionType::Color: {
             const ColorSelection& s = colorSelectionProperties;
@@ -35,7 +36,7 @@ void MzSelectionMaterial::OnCreate() {
                 MzUtilities::SetEmissionColor(block, s.emissionColor);
                 MzUtilities::EnableEmission(block);
             }
-            break;
+            return;
         }
         case MaterialSelectionType::Texture: {
             const TextureSelection& s = textureSelectionProperties;
@@ -44,12 +45,10 @@ void MzSelectionMaterial::OnCreate() {
                 MzUtilities::EnableEmission(block);
                 MzUtilities::SetEmissionTexture(block, s.emissionTexture);
             }
-            break;
+            return;
         }
-        default:
-            throw std::out_of_range("selectionType: " +
-                                    std::to_string(static_cast<std::int32_t>(selectionType)));
     }
+    engine::ThrowUnknownValue("selectionType", selectionType);
 }
 
 void MzSelectionMaterial::Select() {

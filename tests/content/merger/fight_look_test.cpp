@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "content/merger/fight_camera.h"
@@ -153,6 +154,7 @@ class TeamFightTest : public ::testing::Test {
             R"({"items":[{"id":{"id":0},"baseId":{"baseId":1,"baseType":0},"isEmpty":false,"mergeableObjectId":{"id":2,"sportsType":10}},)"
             R"({"id":{"id":1},"baseId":{"baseId":1,"baseType":0},"isEmpty":false,"mergeableObjectId":{"id":1,"sportsType":10}},)"
             R"({"id":{"id":2},"baseId":{"baseId":1,"baseType":0},"isEmpty":false,"mergeableObjectId":{"id":1,"sportsType":10}}]})");
+        content::RegisterGameLevels();
         const content::LevelEntry* entry = content::FindLevel(4);
         ASSERT_NE(entry, nullptr);
         h.LoadScene("Level 4", [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "flow/level_manager.h"
@@ -46,6 +47,7 @@ FightEnd Fight(int scene, const std::string& board) {
     engine::Random::Seed(11);
     mztest::StoreProfile();
     engine::PersistentStore::Get().SetString("Player 1", Board(board));
+    content::RegisterGameLevels();
     const content::LevelEntry* entry = content::FindLevel(scene);
     EXPECT_NE(entry, nullptr);
     if (!entry) return {};
@@ -83,6 +85,7 @@ TEST(MergeLevelBalanceTest, MergersWinEveryLevelBuyersOnlyTheFirst) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.scene));
+        content::RegisterGameLevels();
         ASSERT_EQ(content::FindLevel(c.scene)->mode, content::LevelMode::Merger);
         EXPECT_EQ(Fight(c.scene, c.merged).outcome, FightOutcome::Complete) << "merged " << c.merged;
         EXPECT_EQ(Fight(c.scene, c.bought).outcome, c.boughtEnds) << "bought " << c.bought;

@@ -20,12 +20,12 @@
 #include "toolkit/search/search_by_distance.h"
 #include "toolkit/search/searchable_object.h"
 #include "toolkit/spawn/spawnable_object.h"
-#include "ui/home_button.h"
+#include "flow/home_button.h"
 #include "ui/level_info_panel.h"
 #include "ui/main_menu.h"
-#include "ui/next_button.h"
-#include "ui/play_button.h"
-#include "ui/restart_button.h"
+#include "flow/next_button.h"
+#include "flow/play_button.h"
+#include "flow/restart_button.h"
 #include "ui/ui_manager.h"
 
 namespace mergetest {

@@ -9,6 +9,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/core/unknown_value.h"
 
 using namespace Mazlo::Tools::Events;
 using MzGameSpecificEvents::MzMergerSpecificEvents;
@@ -34,13 +35,11 @@ void MzMergerFightReferee::OnMzEvent(MzMergerSpecificEvents e) {
     switch (e.vexloEvents) {
         case MergerSpecificEvents::Fight:
             BeginFight();
-            break;
+            return;
         case MergerSpecificEvents::SpawnMergeableObject:
-            break;
-        default:
-            throw std::out_of_range("vexloEvents: " +
-                                    std::to_string(static_cast<std::int32_t>(e.vexloEvents)));
+            return;
     }
+    engine::ThrowUnknownValue("vexloEvents", e.vexloEvents);
 }
 
 void MzMergerFightReferee::BeginFight() {

@@ -1,4 +1,4 @@
-#include "flow/merger_loading.h"
+#include "ui/merger_loading.h"
 
 #include "platform/ui/image.h"
 #include "ui/fade_panel.h"

@@ -1,4 +1,4 @@
-#include "ui/ui_button_base.h"
+#include "framework/ui_button_base.h"
 
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"

@@ -19,11 +19,11 @@
 #include "support/returning_player.h"
 #include "ui/fade_panel.h"
 #include "ui/gameplay_ui_manager.h"
-#include "ui/leaderboard_button.h"
+#include "flow/leaderboard_button.h"
 #include "ui/level_complete_panel.h"
 #include "ui/level_failed_panel.h"
 #include "ui/main_menu.h"
-#include "ui/play_button.h"
+#include "flow/play_button.h"
 #include "ui/ui_manager.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "content/game_content.h"
+#include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "flow/level_manager.h"
 #include "flow/ui_tap.h"

@@ -2,7 +2,7 @@
 // Opens (Enable) or closes (Disable, None) the leaderboard.
 
 #include "flow/constants.h"
-#include "ui/ui_button.h"
+#include "framework/ui_button.h"
 
 class MzLeaderboardButton : public MzUIButton {
   public:

@@ -1,4 +1,4 @@
-#include "ui/ui_button.h"
+#include "framework/ui_button.h"
 
 #include "framework/events.h"
 #include "platform/core/game_object.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "content/game_content.h"
+#include "content/game/game_content.h"
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "flow/ui_tap.h"

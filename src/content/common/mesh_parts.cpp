@@ -1,4 +1,4 @@
-#include "content/tictactoe/mesh_parts.h"
+#include "content/common/mesh_parts.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "platform/render/test_scene.h"
+#include "platform/test_scene/test_scene.h"
 
 #include "platform/anim/animator.h"
 #include "platform/anim/primitive_character.h"

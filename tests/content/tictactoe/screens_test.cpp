@@ -17,7 +17,7 @@
 #include "modes/tictactoe/line_manager.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/player.h"
-#include "modes/tictactoe/sensible_player.h"
+#include "content/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"

@@ -2,7 +2,7 @@
 // The base of every button class: a press publishes MzUIButtonEvent carrying the button, and each
 // receiver decides by the button's class whether the press concerns it.
 
-#include "ui/ui_button_base.h"
+#include "framework/ui_button_base.h"
 
 class MzUIButton : public MzUIButtonBase {
   public:

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "content/game_content.h"
+#include "content/game/game_content.h"
 #include "content/level_table.h"
 #include "content/splash_scene.h"
 #include "flow/event_log.h"
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "flow/loading.h"
-#include "flow/merger_loading.h"
+#include "ui/merger_loading.h"
 #include "flow/sound_manager.h"
-#include "flow/splash.h"
+#include "ui/splash.h"
 #include "flow/ui_tap.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"

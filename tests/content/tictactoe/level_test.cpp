@@ -19,7 +19,7 @@
 #include "toolkit/input/click_to_select.h"
 #include "ui/level_complete_panel_base.h"
 #include "ui/level_failed_panel_base.h"
-#include "ui/play_button.h"
+#include "flow/play_button.h"
 
 namespace {
 

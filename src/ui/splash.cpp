@@ -1,4 +1,4 @@
-#include "flow/splash.h"
+#include "ui/splash.h"
 
 #include "flow/game_manager.h"
 #include "platform/core/trace.h"

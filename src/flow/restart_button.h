@@ -1,6 +1,6 @@
 #pragma once
 // Plays the level again from a level-end panel.
 
-#include "ui/ui_button.h"
+#include "framework/ui_button.h"
 
 class MzRestartButton : public MzUIButton {};
