@@ -13,7 +13,7 @@
 #include <string>
 #include <tuple>
 
-#include "content/game_content.h"
+#include "content/game/game_content.h"
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "flow/pause_manager.h"
@@ -28,13 +28,13 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
-#include "ui/home_button.h"
+#include "flow/home_button.h"
 #include "ui/level_complete_panel.h"
 #include "ui/level_failed_panel.h"
-#include "ui/next_button.h"
-#include "ui/play_button.h"
+#include "flow/next_button.h"
+#include "flow/play_button.h"
 #include "ui/points_on_level_completion.h"
-#include "ui/restart_button.h"
+#include "flow/restart_button.h"
 
 namespace {
 

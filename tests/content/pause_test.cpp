@@ -12,7 +12,7 @@
 #include "flow/pause_manager.h"
 #include "flow/ui_tap.h"
 #include "modes/tictactoe/decision_clock.h"
-#include "modes/tictactoe/sensible_player.h"
+#include "content/tictactoe/sensible_player.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"

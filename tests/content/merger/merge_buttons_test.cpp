@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "content/merger/refused_press.h"
@@ -29,6 +30,7 @@ class MergeButtonsTest : public mztest::EngineTest {
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
         mztest::StoreProfile();
+        content::RegisterGameLevels();
     }
     void TearDown() override { MzLevelManager::ResetHomeScreenShown(); }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "flow/level_manager.h"
@@ -26,6 +27,7 @@ class MergeTutorialTest : public mztest::EngineTest {
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
         mztest::StoreProfile();
+        content::RegisterGameLevels();
     }
     void TearDown() override { MzLevelManager::ResetHomeScreenShown(); }
     std::string Hint() {
