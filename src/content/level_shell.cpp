@@ -15,6 +15,9 @@
 #include "flow/game_manager.h"
 #include "flow/global_time_manager.h"
 #include "flow/level_manager.h"
+#include "flow/sound_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
@@ -256,10 +259,20 @@ struct EndPanelParts {
     engine::Text* message;
 };
 
+// Plays a level's outcome jingle as its end panel opens.
+void JingleOnEnable(MzUIPanel& panel, const engine::AudioClipPtr& jingle) {
+    if (!jingle) return;
+    panel.onPanelEnable.Add(&panel, "jingle", [jingle] {
+        MzSoundManager* sound = MzSoundManager::Instance();
+        if (!sound) return;
+        sound->PlayFx(jingle, engine::Engine::Current().GetSystem<engine::Audio>().ListenerPosition());
+    });
+}
+
 template <class Panel>
 EndPanelParts EndPanel(engine::GameObject& canvas, const std::string& name,
                        const std::string& title, const glm::vec4& ribbon,
-                       const std::string& message,
+                       const std::string& message, const engine::AudioClipPtr& jingle,
                        const std::function<Panel&(engine::GameObject&)>& add = {}) {
     ModalCardStyle cardStyle;
     cardStyle.cardSize = kCardSize;
@@ -278,6 +291,7 @@ EndPanelParts EndPanel(engine::GameObject& canvas, const std::string& name,
 
     Panel& component = add ? add(panel) : panel.AddComponent<Panel>();
     ScaleInOnEnable(component, scale);
+    JingleOnEnable(component, jingle);
     panel.SetActive(false);
     return {&panel, &card, &scale, &messageText};
 }
@@ -330,7 +344,8 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
     {
         EndPanelParts parts =
             EndPanel<MzLevelCompletePanel>(canvas, "LevelCompletePanel", "LEVEL COMPLETE!",
-                                           P::Green, "Great game!", options.addCompletePanel);
+                                           P::Green, "Great game!", engine::ClipSynth::WinJingle(),
+                                           options.addCompletePanel);
         auto& card = *parts.card;
         auto& medal = ui::Rect(card, "Emblem", {0.5f, 0.5f}, {0, 250}, {280, 280}).GetGameObject();
         ui::Icon(medal, engine::Sprites::RankMedal(1));
@@ -380,9 +395,9 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
                           const std::string& mark, const std::string& message,
                           const std::string& tip,
                           const std::function<MzLevelFailedPanel&(engine::GameObject&)>& add,
-                          bool loadsLevels) {
+                          bool loadsLevels, const engine::AudioClipPtr& jingle) {
         EndPanelParts parts =
-            EndPanel<MzLevelFailedPanel>(canvas, name, title, color, message, add);
+            EndPanel<MzLevelFailedPanel>(canvas, name, title, color, message, jingle, add);
         Emblem(*parts.card, color, mark);
         parts.message->GetGameObject().Parent()->UseTransform<engine::RectTransform>().SetAnchoredPosition({0, 100});
         // Where the complete card shows its reward: the level and what to try next.
@@ -422,12 +437,13 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
     };
     const FailedCard failed =
         failedType("LevelFailedPanel", "LEVEL FAILED", P::Red, "X", "So close! Try again.",
-                   options.failedTip, options.addFailedPanel, options.panelsLoadLevels);
+                   options.failedTip, options.addFailedPanel, options.panelsLoadLevels,
+                   engine::ClipSynth::LossJingle());
     shell.levelFailedPanel = failed.panel;
     shell.failedMessage = failed.message;
     shell.failedTip = failed.tip;
     const FailedCard draw = failedType("LevelDrawPanel", "DRAW", P::Purple, "=",
-                                       "Nobody wins this one.", options.drawTip, {}, false);
+                                       "Nobody wins this one.", options.drawTip, {}, false, nullptr);
     shell.levelDrawPanel = draw.panel;
     shell.drawTip = draw.tip;
 }
