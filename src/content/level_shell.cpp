@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/cover_content.h"
 #include "content/effects/points_count_up.h"
 #include "content/effects/points_flight.h"
 #include "content/interactable_when.h"
@@ -75,6 +76,7 @@ void GoHome() {
 namespace {
 
 constexpr glm::vec2 kCardSize{880, 1100};
+constexpr float kCoveredLoadDelay = 0.25f;
 constexpr glm::vec2 kWideButton{600, 170};
 constexpr glm::vec2 kSmallButton{300, 130};
 
@@ -100,6 +102,8 @@ void BuildWorld(engine::Scene& scene, const LevelShellOptions& options, LevelShe
     shell.levelManager = options.addLevelManager ? &options.addLevelManager(levelObject)
                                                  : &levelObject.AddComponent<MzLevelManager>();
     shell.levelManager->nonRepeatableHomeScreen = options.nonRepeatableHomeScreen;
+    // The screen stays covered only while the scene settles: a level change shows no long blank.
+    shell.levelManager->levelLoadDelay = kCoveredLoadDelay;
 }
 
 void BuildHud(engine::GameObject& canvas, LevelShell& shell) {
@@ -454,6 +458,7 @@ void BuildFade(engine::GameObject& canvas, LevelShell& shell) {
     image.color = P::Night;
     shell.fadePanel = &fadeObject.AddComponent<MzFadePanel>();
     shell.fadePanel->image = &image;
+    BuildCoverContent(fadeObject, image);
     fadeObject.SetActive(false);
 }
 
