@@ -4,21 +4,24 @@
 
 namespace mztest {
 
-engine::EngineConfig ScreenCapture::ScreenConfig() {
+engine::EngineConfig ScreenCapture::ScreenConfig(float frameTime) {
     engine::EngineConfig config;
+    config.virtualFrameTime = frameTime;
     config.screenWidth = kWidth;
     config.screenHeight = kHeight;
     return config;
 }
 
-void ScreenCapture::OpenWindow(const std::string& title) {
-    if (!Render().OpenWindow(kWidth, kHeight, title, true))
+void ScreenCapture::OpenWindow(const std::string& title, int w, int h) {
+    windowWidth = w;
+    windowHeight = h;
+    if (!Render().OpenWindow(w, h, title, true))
         GTEST_SKIP() << "no offscreen GL context: " << Render().LastError();
 }
 
 void ScreenCapture::Capture(const std::string& name) {
     ASSERT_TRUE(Render().ReadPixels(pixels, width, height));
-    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(width, windowWidth);
     if (const char* dir = std::getenv("MZ_SCREENS_DIR")) {
         EXPECT_TRUE(Render().SaveScreenshot(std::string(dir) + "/screen_" + name + ".png"));
     }

@@ -28,10 +28,14 @@ class ScreenCapture : public ::testing::Test {
   protected:
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
-    static engine::EngineConfig ScreenConfig();
+    // Frames of `frameTime` virtual seconds: the default 1/60, or longer for tests that only need
+    // things to have settled (a big window renders slowly without a GPU).
+    explicit ScreenCapture(float frameTime = 1.0f / 60.0f) : harness(ScreenConfig(frameTime)) {}
+    static engine::EngineConfig ScreenConfig(float frameTime = 1.0f / 60.0f);
 
-    // Opens the offscreen window, or skips the test (check IsSkipped() after it).
-    void OpenWindow(const std::string& title);
+    // Opens the offscreen window (the portrait phone size unless told), or skips the test (check
+    // IsSkipped() after it).
+    void OpenWindow(const std::string& title, int windowWidth = kWidth, int windowHeight = kHeight);
     engine::RenderSystem& Render() { return harness.GetEngine().GetSystem<engine::RenderSystem>(); }
 
     // Reads the last frame; saves it when MZ_SCREENS_DIR is set.
@@ -43,9 +47,10 @@ class ScreenCapture : public ::testing::Test {
     // Pixels, every other one, inside a box around a screen point that pass a test.
     int CountAround(glm::vec2 centre, float half, bool (*test)(glm::vec3)) const;
 
-    EngineHarness harness{ScreenConfig()};
+    EngineHarness harness;
     std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;
+    int windowWidth = kWidth, windowHeight = kHeight;
 };
 
 // The game's colours as the checks tell them apart.
