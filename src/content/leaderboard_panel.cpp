@@ -122,6 +122,7 @@ MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
 
     auto& pinnedSlot = ui::Rect(card, "PinnedRow", {0.5f, 0.5f}, {0, -465}, {860, kRowHeight});
     MzLeaderBoardDataRow& pinned = BuildLeaderboardRow(pinnedSlot);
+    dynamic_cast<engine::RectTransform&>(pinned.GetTransform()).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     pinned.GetGameObject().SetActive(false);
 
     auto& empty = ui::Rect(card, "EmptyBoard", {0.5f, 0.5f}, {0, 80}, {760, 300}).GetGameObject();
