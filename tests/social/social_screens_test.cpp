@@ -136,7 +136,7 @@ TEST_F(SocialScreensTest, ALongRankingPinsThePlayersRowUnderTheList) {
         }
         return mztest::TestWebServer::Reply{200, body + "]", "application/json"};
     });
-    engine::LeaderboardClient::Current().SetSettings({server.Url(), "key", ""});
+    LeaderboardClient::Current().SetSettings({server.Url(), "key", ""});
     Boot(true);
     mztest::TapObject(harness, Find("LeaderboardButton"));
     auto* board = harness.ActiveScene().Find("LeaderboardPanel")->GetComponent<MzLeaderBoard>();
