@@ -58,7 +58,7 @@ TEST(MergerAutoplayTest, SixteenLevelsOfBothModesMergeLevelsWonAndLost) {
     // decides how far into the table sixteen levels reach.
     std::set<std::string> mergeOutcomes, tttOutcomes;
     int spawns = 0, fights = 0;
-    for (unsigned seed : {1u, 11u, 13u}) {
+    for (unsigned seed : {3u, 4u, 14u}) {
         SCOPED_TRACE(seed);
         const mztest::TempDir dir;
         const auto trace = dir.Path() / "trace.jsonl";
