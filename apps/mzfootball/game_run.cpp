@@ -56,6 +56,7 @@ bool CloseTrace(const Options& o) {
 }  // namespace
 
 int RunGame(const Options& o) {
+    const auto launched = std::chrono::steady_clock::now();
     engine::Log::SetDevelopment(o.dev);
     engine::Network::ForceOffline(o.offline);
 
@@ -117,6 +118,10 @@ int RunGame(const Options& o) {
         return traced ? 0 : 1;
     }
 
+    // How long the player waits for the first screen: the trace's first "FirstFrame" line.
+    eng.Step();
+    engine::Trace::Write("FirstFrame",
+                         {{"sinceLaunch", std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count()}});
     eng.Run(o.seconds);
     // Requests still on their way (the last won level's upload) get a moment to arrive.
     if (auto* web = eng.FindSystem<engine::WebClient>()) web->Drain(std::chrono::seconds(3));

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/modal_card.h"
 #include "content/spinner.h"
 #include "content/ui_kit.h"
 #include "platform/render/texture.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/vertical_layout_group.h"
 #include "social/leaderboard.h"
 #include "social/leaderboard_data_row.h"
-#include "ui/do_scale.h"
 #include "flow/leaderboard_button.h"
 
 namespace content {
@@ -90,22 +90,16 @@ MzLeaderBoardDataRow& BuildLeaderboardRow(engine::RectTransform& content) {
 }
 
 MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
-    auto& panel = ui::Stretched(parent, "LeaderboardPanel").GetGameObject();
-    ui::Backdrop(panel, "Dim", {0.01f, 0.03f, 0.1f, 0.62f});
-    auto& card = ui::Rect(panel, "Card", {0.5f, 0.5f}, {0, -50}, {940, 1480}).GetGameObject();
-    ui::Card(card, P::White, 1.6f);
-    auto& scale = card.AddComponent<MzDoScale>();
-    scale.runOnStart = false;
-    scale.easeIn = engine::Ease::BackOut;
-    scale.scaleInDuration = 0.4f;
-
-    auto& ribbon = ui::Rect(card, "Ribbon", {0.5f, 1}, {0, -10}, {1000, 190}).GetGameObject();
-    ui::Pill(ribbon, ui::Darker(P::Purple, 0.25f), 190);
-    auto& ribbonFace = ui::Rect(ribbon, "Face", {0.5f, 0.5f}, {0, 8}, {1000, 174}).GetGameObject();
-    ui::Pill(ribbonFace, P::Purple, 174);
-    ui::LabelStyle titleStyle;
-    titleStyle.size = 96;
-    ui::Label(ui::Stretched(ribbonFace, "Title", 30).GetGameObject(), "RANKING", titleStyle);
+    ModalCardStyle cardStyle;
+    cardStyle.cardSize = {940, 1480};
+    cardStyle.cardOffset = {0, -50};
+    cardStyle.ribbonWidth = 1000;
+    cardStyle.ribbonColor = P::Purple;
+    cardStyle.titleSize = 96;
+    cardStyle.scaleInDuration = 0.4f;
+    const ModalCard modal = BuildModalCard(parent, "LeaderboardPanel", "RANKING", cardStyle);
+    auto& panel = *modal.panel;
+    auto& card = *modal.card;
 
     ui::LabelStyle headStyle = RowText(38, engine::TextAnchor::MiddleCenter);
     headStyle.color = P::Slate;
@@ -115,7 +109,8 @@ MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
     headStyle.alignment = engine::TextAnchor::MiddleRight;
     ui::Label(card, "ScoreHead", {1, 1}, {-145, -215}, {200, 60}, "WINS", headStyle);
 
-    auto& view = ui::Rect(card, "Viewport", {0.5f, 0.5f}, {0, -20}, {860, 1010});
+    // The list, and under it the player's own row whenever that is out of sight.
+    auto& view = ui::Rect(card, "Viewport", {0.5f, 0.5f}, {0, 50}, {860, 870});
     auto& scroll = view.GetGameObject().AddComponent<engine::ScrollRect>();
     auto& content = engine::RectTransform::CreateChild(view.GetGameObject(), "Content");
     content.Set({0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 0});
@@ -124,6 +119,17 @@ MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
     layout.paddingTop = 6;
     layout.paddingBottom = 6;
     scroll.content = &content;
+
+    auto& pinnedSlot = ui::Rect(card, "PinnedRow", {0.5f, 0.5f}, {0, -465}, {860, kRowHeight});
+    MzLeaderBoardDataRow& pinned = BuildLeaderboardRow(pinnedSlot);
+    dynamic_cast<engine::RectTransform&>(pinned.GetTransform()).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    pinned.GetGameObject().SetActive(false);
+
+    auto& empty = ui::Rect(card, "EmptyBoard", {0.5f, 0.5f}, {0, 80}, {760, 300}).GetGameObject();
+    engine::Text& emptyText = ui::Label(empty, "No entries yet \u2014 win a level to be the first",
+                                        RowText(56, engine::TextAnchor::MiddleCenter, false));
+    emptyText.bestFit = false;
+    empty.SetActive(false);
 
     auto& loading = ui::Rect(card, "Loading", {0.5f, 0.5f}, {0, 60}, {400, 300}).GetGameObject();
     auto& ball = ui::Rect(loading, "Ball", {0.5f, 0.5f}, {0, 50}, {150, 150}).GetGameObject();
@@ -145,9 +151,10 @@ MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
     board.leaderBoardDataRowTemplate = &BuildLeaderboardRow;
     board.contentRt = &content;
     board.loading = &loading;
-    board.onPanelEnable.Add(&scale, "scale in", [s = engine::Ref<MzDoScale>(scale)] {
-        if (s) s->ScaleIn();
-    });
+    board.viewport = &view;
+    board.pinnedRow = &pinned;
+    board.emptyBoard = &empty;
+    ScaleInOnEnable(board, *modal.scale);
     panel.SetActive(false);
     return board;
 }

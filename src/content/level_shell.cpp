@@ -2,10 +2,12 @@
 
 #include <memory>
 
+#include "content/cover_content.h"
 #include "content/effects/points_count_up.h"
 #include "content/effects/points_flight.h"
 #include "content/interactable_when.h"
 #include "content/leaderboard_panel.h"
+#include "content/modal_card.h"
 #include "content/pause_panel.h"
 #include "content/profile_panel.h"
 #include "content/shown_in_play.h"
@@ -14,6 +16,9 @@
 #include "flow/game_manager.h"
 #include "flow/global_time_manager.h"
 #include "flow/level_manager.h"
+#include "flow/sound_manager.h"
+#include "platform/audio/audio.h"
+#include "platform/core/engine.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
@@ -71,6 +76,7 @@ void GoHome() {
 namespace {
 
 constexpr glm::vec2 kCardSize{880, 1100};
+constexpr float kCoveredLoadDelay = 0.25f;
 constexpr glm::vec2 kWideButton{600, 170};
 constexpr glm::vec2 kSmallButton{300, 130};
 
@@ -96,6 +102,8 @@ void BuildWorld(engine::Scene& scene, const LevelShellOptions& options, LevelShe
     shell.levelManager = options.addLevelManager ? &options.addLevelManager(levelObject)
                                                  : &levelObject.AddComponent<MzLevelManager>();
     shell.levelManager->nonRepeatableHomeScreen = options.nonRepeatableHomeScreen;
+    // The screen stays covered only while the scene settles: a level change shows no long blank.
+    shell.levelManager->levelLoadDelay = kCoveredLoadDelay;
 }
 
 void BuildHud(engine::GameObject& canvas, LevelShell& shell) {
@@ -125,6 +133,9 @@ void BuildHud(engine::GameObject& canvas, LevelShell& shell) {
         [coin = engine::Ref<engine::Transform>(&coin.GetTransform()),
          counter = engine::Ref<PointsCountUp>(shell.pointsCountUp)](engine::GameObject& root) {
             root.UseTransform<engine::RectTransform>().SetSizeDelta({420, 150});
+            // On a dark pill: the gold reads over the sky and the yellow tiles alike.
+            auto& plate = ui::Rect(root, "Plate", {0.5f, 0.5f}, {0, 0}, {300, 140}).GetGameObject();
+            ui::Pill(plate, {0.03f, 0.06f, 0.18f, 0.88f}, 140).raycastTarget = false;
             ui::LabelStyle style;
             style.size = 110;
             style.color = P::Gold;
@@ -243,8 +254,8 @@ void BuildMainMenu(engine::GameObject& canvas, const LevelShellOptions& options,
     privacy.AddComponent<MzPrivacyPolicyButton>();
 }
 
-// The parts every end panel has: the dim backdrop, the card that scales in when the panel opens
-// and out when it closes, the ribbon with the title, the emblem and the message.
+// The parts every end panel has: the modal card (its card scales out when the panel closes) and
+// the message.
 struct EndPanelParts {
     engine::GameObject* panel;
     engine::GameObject* card;
@@ -252,30 +263,28 @@ struct EndPanelParts {
     engine::Text* message;
 };
 
+// Plays a level's outcome jingle as its end panel opens.
+void JingleOnEnable(MzUIPanel& panel, const engine::AudioClipPtr& jingle) {
+    if (!jingle) return;
+    panel.onPanelEnable.Add(&panel, "jingle", [jingle] {
+        MzSoundManager* sound = MzSoundManager::Instance();
+        if (!sound) return;
+        sound->PlayFx(jingle, engine::Engine::Current().GetSystem<engine::Audio>().ListenerPosition());
+    });
+}
+
 template <class Panel>
 EndPanelParts EndPanel(engine::GameObject& canvas, const std::string& name,
                        const std::string& title, const glm::vec4& ribbon,
-                       const std::string& message,
+                       const std::string& message, const engine::AudioClipPtr& jingle,
                        const std::function<Panel&(engine::GameObject&)>& add = {}) {
-    auto& panel = ui::Stretched(canvas, name).GetGameObject();
-    ui::Backdrop(panel, "Dim", {0.01f, 0.03f, 0.1f, 0.62f});
-    auto& card = ui::Rect(panel, "Card", {0.5f, 0.5f}, {0, -40}, kCardSize).GetGameObject();
-    ui::Card(card, P::White, 1.6f);
-    auto& scale = card.AddComponent<MzDoScale>();
-    scale.runOnStart = false;
-    scale.easeIn = engine::Ease::BackOut;
-    scale.easeOut = engine::Ease::QuadIn;
-    scale.scaleInDuration = 0.45f;
-    scale.scaleOutDuration = 0.3f;
-
-    auto& ribbonObject = ui::Rect(card, "Ribbon", {0.5f, 1}, {0, -10}, {960, 190}).GetGameObject();
-    ui::Pill(ribbonObject, ui::Darker(ribbon, 0.25f), 190);
-    auto& ribbonFace =
-        ui::Rect(ribbonObject, "Face", {0.5f, 0.5f}, {0, 8}, {960, 174}).GetGameObject();
-    ui::Pill(ribbonFace, ribbon, 174);
-    ui::LabelStyle titleStyle;
-    titleStyle.size = 92;
-    ui::Label(ui::Stretched(ribbonFace, "Title", 30).GetGameObject(), title, titleStyle);
+    ModalCardStyle cardStyle;
+    cardStyle.cardSize = kCardSize;
+    cardStyle.ribbonColor = ribbon;
+    const ModalCard modal = BuildModalCard(canvas, name, title, cardStyle);
+    auto& panel = *modal.panel;
+    auto& card = *modal.card;
+    auto& scale = *modal.scale;
 
     ui::LabelStyle messageStyle;
     messageStyle.size = 58;
@@ -285,15 +294,14 @@ EndPanelParts EndPanel(engine::GameObject& canvas, const std::string& name,
         ui::Label(card, "Message", {0.5f, 0.5f}, {0, 40}, {780, 90}, message, messageStyle);
 
     Panel& component = add ? add(panel) : panel.AddComponent<Panel>();
-    component.onPanelEnable.Add(&scale, "scale in", [s = engine::Ref<MzDoScale>(scale)] {
-        if (s) s->ScaleIn();
-    });
+    ScaleInOnEnable(component, scale);
+    JingleOnEnable(component, jingle);
     panel.SetActive(false);
     return {&panel, &card, &scale, &messageText};
 }
 
 void Emblem(engine::GameObject& card, const glm::vec4& color, const std::string& mark) {
-    auto& emblem = ui::Rect(card, "Emblem", {0.5f, 0.5f}, {0, 250}, {260, 260}).GetGameObject();
+    auto& emblem = ui::Rect(card, "Emblem", {0.5f, 0.5f}, {0, 275}, {230, 230}).GetGameObject();
     auto& disc = emblem.AddComponent<engine::Image>();
     disc.sprite = engine::Sprites::Circle();
     disc.color = color;
@@ -340,7 +348,8 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
     {
         EndPanelParts parts =
             EndPanel<MzLevelCompletePanel>(canvas, "LevelCompletePanel", "LEVEL COMPLETE!",
-                                           P::Green, "Great game!", options.addCompletePanel);
+                                           P::Green, "Great game!", engine::ClipSynth::WinJingle(),
+                                           options.addCompletePanel);
         auto& card = *parts.card;
         auto& medal = ui::Rect(card, "Emblem", {0.5f, 0.5f}, {0, 250}, {280, 280}).GetGameObject();
         ui::Icon(medal, engine::Sprites::RankMedal(1));
@@ -390,28 +399,32 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
                           const std::string& mark, const std::string& message,
                           const std::string& tip,
                           const std::function<MzLevelFailedPanel&(engine::GameObject&)>& add,
-                          bool loadsLevels) {
+                          bool loadsLevels, const engine::AudioClipPtr& jingle) {
         EndPanelParts parts =
-            EndPanel<MzLevelFailedPanel>(canvas, name, title, color, message, add);
+            EndPanel<MzLevelFailedPanel>(canvas, name, title, color, message, jingle, add);
         Emblem(*parts.card, color, mark);
+        parts.message->GetGameObject().Parent()->UseTransform<engine::RectTransform>().SetAnchoredPosition({0, 100});
         // Where the complete card shows its reward: the level and what to try next.
         ui::LabelStyle levelStyle;
         levelStyle.size = 46;
-        levelStyle.color = ui::Darker(color, 0.1f);
+        // Dark enough to read on the white card.
+        levelStyle.color = ui::Darker(color, 0.35f);
         levelStyle.shadow = {0, 0};
         auto& levelLabel =
-            ui::Rect(*parts.card, "Level", {0.5f, 0.5f}, {0, -42}, {700, 64}).GetGameObject();
+            ui::Rect(*parts.card, "Level", {0.5f, 0.5f}, {0, 22}, {700, 64}).GetGameObject();
         engine::Text& levelText = ui::Label(levelLabel, "LEVEL", levelStyle);
         auto& levelInfo = levelLabel.AddComponent<MzLevelInfo>();
         levelInfo.levelTxt = &levelText;
         levelInfo.prefix = "LEVEL ";
+        // Two lines if it needs them, never shrunk below 20 pixels of a phone-sized window.
         ui::LabelStyle tipStyle;
-        tipStyle.size = 38;
+        tipStyle.size = 44;
         tipStyle.bold = false;
         tipStyle.color = P::Ink;
         tipStyle.shadow = {0, 0};
         engine::Text& tipText =
-            ui::Label(*parts.card, "Tip", {0.5f, 0.5f}, {0, -100}, {760, 60}, tip, tipStyle);
+            ui::Label(*parts.card, "Tip", {0.5f, 0.5f}, {0, -72}, {780, 120}, tip, tipStyle);
+        tipText.minFontSize = 40;
         EndChoice choice(!loadsLevels);
         choice.Wire(
             ui::AddButton<MzRestartButton>(*parts.card, "RestartButton", {0.5f, 0.5f}, {0, -240},
@@ -428,12 +441,13 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
     };
     const FailedCard failed =
         failedType("LevelFailedPanel", "LEVEL FAILED", P::Red, "X", "So close! Try again.",
-                   options.failedTip, options.addFailedPanel, options.panelsLoadLevels);
+                   options.failedTip, options.addFailedPanel, options.panelsLoadLevels,
+                   engine::ClipSynth::LossJingle());
     shell.levelFailedPanel = failed.panel;
     shell.failedMessage = failed.message;
     shell.failedTip = failed.tip;
     const FailedCard draw = failedType("LevelDrawPanel", "DRAW", P::Purple, "=",
-                                       "Nobody wins this one.", options.drawTip, {}, false);
+                                       "Nobody wins this one.", options.drawTip, {}, false, nullptr);
     shell.levelDrawPanel = draw.panel;
     shell.drawTip = draw.tip;
 }
@@ -444,6 +458,7 @@ void BuildFade(engine::GameObject& canvas, LevelShell& shell) {
     image.color = P::Night;
     shell.fadePanel = &fadeObject.AddComponent<MzFadePanel>();
     shell.fadePanel->image = &image;
+    BuildCoverContent(fadeObject, image);
     fadeObject.SetActive(false);
 }
 

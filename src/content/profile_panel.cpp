@@ -1,5 +1,6 @@
 #include "content/profile_panel.h"
 
+#include "content/modal_card.h"
 #include "content/ui_kit.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -21,6 +22,8 @@ namespace {
 
 constexpr glm::vec4 kPink{0.96f, 0.38f, 0.66f, 1};
 constexpr glm::vec4 kField{0.93f, 0.95f, 0.98f, 1};
+constexpr float kGenderY = -125;
+constexpr glm::vec4 kErrorRed{0.72f, 0.1f, 0.1f, 1};
 
 engine::InputField& NameField(engine::GameObject& card, MzUsernameSelection*& selection) {
     auto& fieldObject = ui::Rect(card, "UsernameField", {0.5f, 0.5f}, {0, 215}, {760, 150}).GetGameObject();
@@ -52,6 +55,9 @@ engine::InputField& NameField(engine::GameObject& card, MzUsernameSelection*& se
                              [s = engine::Ref<MzUsernameSelection>(*selection)](const std::string& t) {
                                  if (s) s->SetUsername(t);
                              });
+    field.onTextCut.Add(selection, "name cut", [s = engine::Ref<MzUsernameSelection>(*selection)](int limit) {
+        if (s) s->NameCut(limit);
+    });
     return field;
 }
 
@@ -63,7 +69,7 @@ engine::GameObject& GenderButton(engine::GameObject& card, const std::string& na
     style.color = color;
     style.captionSize = 1;
     style.depth = 16;
-    auto& button = ui::AddButton<MzGenderSelectionButton>(card, name, {0.5f, 0.5f}, {x, -95},
+    auto& button = ui::AddButton<MzGenderSelectionButton>(card, name, {0.5f, 0.5f}, {x, kGenderY},
                                                           {330, 280}, "", style);
     button.selectGender = gender;
     engine::GameObject& face = *button.GetGameObject().FindChild("Face");
@@ -78,7 +84,7 @@ engine::GameObject& GenderButton(engine::GameObject& card, const std::string& na
     captionStyle.shadow = {0, -4};
     ui::Label(face, "Caption", {0.5f, 0.5f}, {0, -85}, {300, 70}, caption, captionStyle);
 
-    auto& marker = ui::Rect(card, name + "Selected", {0.5f, 0.5f}, {x, -95}, {380, 330}).GetGameObject();
+    auto& marker = ui::Rect(card, name + "Selected", {0.5f, 0.5f}, {x, kGenderY}, {380, 330}).GetGameObject();
     auto& frame = marker.AddComponent<engine::Image>();
     frame.SetSprite(engine::Sprites::RoundedFrame(), engine::Sprites::PanelBorder());
     frame.borderScale = 2.2f;
@@ -91,24 +97,15 @@ engine::GameObject& GenderButton(engine::GameObject& card, const std::string& na
 }  // namespace
 
 MzUserData& BuildProfilePanel(engine::GameObject& canvas) {
-    auto& panel = ui::Stretched(canvas, "ProfilePanel").GetGameObject();
-    ui::Backdrop(panel, "Dim", {0.01f, 0.03f, 0.1f, 0.62f});
-    auto& card = ui::Rect(panel, "Card", {0.5f, 0.5f}, {0, -20}, {900, 1180}).GetGameObject();
-    ui::Card(card, P::White, 1.6f);
-    auto& scale = card.AddComponent<MzDoScale>();
-    scale.runOnStart = false;
-    scale.easeIn = engine::Ease::BackOut;
-    scale.easeOut = engine::Ease::QuadIn;
-    scale.scaleInDuration = 0.45f;
-    scale.scaleOutDuration = 0.3f;
-
-    auto& ribbon = ui::Rect(card, "Ribbon", {0.5f, 1}, {0, -10}, {980, 190}).GetGameObject();
-    ui::Pill(ribbon, ui::Darker(P::Blue, 0.25f), 190);
-    auto& ribbonFace = ui::Rect(ribbon, "Face", {0.5f, 0.5f}, {0, 8}, {980, 174}).GetGameObject();
-    ui::Pill(ribbonFace, P::Blue, 174);
-    ui::LabelStyle titleStyle;
-    titleStyle.size = 92;
-    ui::Label(ui::Stretched(ribbonFace, "Title", 30).GetGameObject(), "YOUR PROFILE", titleStyle);
+    ModalCardStyle cardStyle;
+    cardStyle.cardSize = {900, 1180};
+    cardStyle.cardOffset = {0, -20};
+    cardStyle.ribbonWidth = 980;
+    cardStyle.ribbonColor = P::Blue;
+    const ModalCard modal = BuildModalCard(canvas, "ProfilePanel", "YOUR PROFILE", cardStyle);
+    auto& panel = *modal.panel;
+    auto& card = *modal.card;
+    auto& scale = *modal.scale;
 
     ui::LabelStyle promptStyle;
     promptStyle.size = 50;
@@ -120,11 +117,14 @@ MzUserData& BuildProfilePanel(engine::GameObject& canvas) {
 
     MzUsernameSelection* selection = nullptr;
     NameField(card, selection);
+    // Everything wrong with the name, on up to two lines, in a red dark enough to read on white.
     ui::LabelStyle infoStyle;
     infoStyle.size = 40;
-    infoStyle.color = P::Red;
+    infoStyle.color = kErrorRed;
     infoStyle.shadow = {0, 0};
-    engine::Text& info = ui::Label(card, "Info", {0.5f, 0.5f}, {0, 105}, {780, 60}, "", infoStyle);
+    infoStyle.bold = false;
+    engine::Text& info = ui::Label(card, "Info", {0.5f, 0.5f}, {0, 88}, {800, 100}, "", infoStyle);
+    info.minFontSize = 36;
     selection->infoText = &info;
     info.GetGameObject().SetActive(false);
 
@@ -146,9 +146,7 @@ MzUserData& BuildProfilePanel(engine::GameObject& canvas) {
     auto& profile = panel.AddComponent<MzUserData>();
     profile.submitButton = &submit;
     profile.mzDoScale = &scale;
-    profile.onPanelEnable.Add(&scale, "scale in", [s = engine::Ref<MzDoScale>(scale)] {
-        if (s) s->ScaleIn();
-    });
+    ScaleInOnEnable(profile, scale);
     return profile;
 }
 

@@ -4,8 +4,10 @@
 #include "analytics/attribution_config.h"
 #include "analytics/brenn_analytics.h"
 #include "analytics/tovan_analytics.h"
+#include "content/cover_content.h"
 #include "content/level_mode_name.h"
 #include "content/level_table.h"
+#include "content/splash_progress.h"
 #include "content/ui_kit.h"
 #include "flow/game_manager.h"
 #include "flow/log_handler.h"
@@ -17,6 +19,8 @@
 #include "platform/core/scene.h"
 #include "social/leaderboard_client.h"
 #include "platform/ui/image.h"
+#include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 #include "ui/do_scale.h"
 #include "ui/fade_panel.h"
 
@@ -102,14 +106,32 @@ void BuildSplashScene(engine::Scene& scene) {
     studioStyle.shadow = {0, -3};
     ui::Label(canvas, "Studio", {0.5f, 0.06f}, {0, 0}, {900, 70}, "MAZLO GAMES", studioStyle);
 
+    // The loading bar: it fills while the splash stays up, until the level is asked for.
+    constexpr glm::vec2 kBar{640, 44};
+    auto& barObject = ui::Rect(canvas, "LoadingBar", {0.5f, 0.27f}, {0, 0}, kBar).GetGameObject();
+    ui::Pill(barObject, {0.02f, 0.06f, 0.2f, 0.45f}, kBar.y);
+    auto& bar = barObject.AddComponent<engine::Slider>();
+    bar.SetInteractable(false);
+    bar.transition = engine::SelectableTransition::None;
+    auto& fillArea = ui::Stretched(barObject, "FillArea", 7);
+    auto& fill = engine::RectTransform::CreateChild(fillArea.GetGameObject(), "Fill");
+    fill.SetSizeDelta({0, 0});
+    ui::Pill(fill.GetGameObject(), P::Gold, kBar.y - 14);
+    bar.fillRect = &fill;
+
     auto& fadeObject = ui::Stretched(canvas, "FadePanel").GetGameObject();
     auto& fadeImage = fadeObject.AddComponent<engine::Image>();
     fadeImage.color = P::Night;
     auto& fade = fadeObject.AddComponent<MzFadePanel>();
     fade.image = &fadeImage;
+    BuildCoverContent(fadeObject, fadeImage);
     fadeObject.SetActive(false);
 
-    scene.CreateObject("Splash").AddComponent<MzSplash>().fadePanel = &fade;
+    auto& splash = scene.CreateObject("Splash").AddComponent<MzSplash>();
+    splash.fadePanel = &fade;
+    auto& progress = barObject.AddComponent<SplashProgress>();
+    progress.slider = &bar;
+    progress.duration = splash.delayBeforeNextScene + splash.delayBeforeSceneSwitch;
 }
 
 }  // namespace content

@@ -25,6 +25,9 @@ engine::GameObject& Canvas(engine::Scene& scene, const std::string& name, int so
     go.UseTransform<engine::RectTransform>();
     auto& canvas = go.AddComponent<engine::Canvas>();
     canvas.sortingOrder = sortingOrder;
+    // The whole portrait layout stays in view in any window: a narrower one shows more above and
+    // below, a wider one more at the sides.
+    canvas.screenMatchMode = engine::ScreenMatchMode::Expand;
     return go;
 }
 

@@ -41,7 +41,8 @@ inline constexpr glm::vec4 Slate{0.36f, 0.42f, 0.55f, 1};
 // The colour a pressable button's base (its visible lower edge) has under a face of `face`.
 glm::vec4 Darker(const glm::vec4& face, float amount = 0.28f);
 
-// A root object with a screen-space canvas at the reference resolution.
+// A root object with a screen-space canvas at the reference resolution, scaled so the whole
+// reference rectangle fits the window.
 engine::GameObject& Canvas(engine::Scene& scene, const std::string& name, int sortingOrder = 0);
 
 // A child rectangle: anchored at `anchor` of the parent (both anchors there), pivot in its

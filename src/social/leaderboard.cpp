@@ -41,7 +41,74 @@ Gender MzLeaderBoard::ExtraGender(std::string_view extra) {
 
 void MzLeaderBoard::OnEnable() {
     MzUIPanel::OnEnable();
+    if (pinnedRow) pinnedRow->GetGameObject().SetActive(false);
     GetLeaderBoard();
+}
+
+void MzLeaderBoard::OnUpdate() {
+    UpdatePinnedRow();
+}
+
+std::vector<int> MzLeaderBoard::SharedRanks(const std::vector<LeaderboardEntry>& entries) {
+    std::vector<int> ranks;
+    ranks.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const bool tie = i > 0 && entries[i].Score == entries[i - 1].Score;
+        ranks.push_back(tie ? ranks.back() : entries[i].Rank);
+    }
+    return ranks;
+}
+
+void MzLeaderBoard::UpdatePinnedRow() {
+    if (!pinnedRow) return;
+    bool inSight = false;
+    if (_ownRow && _dataRowArr && *_ownRow < _dataRowArr->size()) {
+        const auto& row = (*_dataRowArr)[*_ownRow];
+        if (row && row->GetGameObject().ActiveInHierarchy()) {
+            if (!viewport) {
+                inSight = true;
+            } else {
+                const auto* rect = dynamic_cast<const engine::RectTransform*>(&row->GetTransform());
+                if (!rect) return;
+                const auto corners = rect->WorldCorners();
+                const auto view = viewport->WorldCorners();
+                const float middle = (corners[0].y + corners[2].y) * 0.5f;
+                inSight = middle >= view[0].y && middle <= view[2].y;
+            }
+        }
+    }
+    const bool show = _ownEntry.has_value() && !inSight;
+    engine::GameObject& go = pinnedRow->GetGameObject();
+    if (go.ActiveSelf() != show) go.SetActive(show);
+}
+
+void MzLeaderBoard::ShowEmptyBoard() {
+    if (emptyBoard) emptyBoard->SetActive(true);
+    if (_dataRowArr)
+        for (const auto& row : *_dataRowArr)
+            if (row) row->GetGameObject().SetActive(false);
+    _ownRow.reset();
+    _ownEntry.reset();
+}
+
+void MzLeaderBoard::FetchOwnRank() {
+    LeaderboardClient::Current().FetchOwnRank(
+        MzGameManager::PublicLeaderboardKey,
+        [self = engine::Ref<MzLeaderBoard>(this)](std::optional<LeaderboardEntry> entry) {
+            if (!self || self->_ownRow) return;  // gone, or a later render showed the own row
+            const std::string ownName =
+                self->_userData ? LeaderboardName(*self->_userData) : std::string();
+            // Only the player's own entry is pinned (a reset identity may answer for a bot).
+            if (entry && entry->Username != ownName) entry.reset();
+            self->_ownEntry = std::move(entry);
+            if (!self->_ownEntry || !self->pinnedRow) return;
+            MzLeaderBoardDataRow& pinned = *self->pinnedRow;
+            pinned.SetRank(self->_ownEntry->Rank);
+            pinned.SetName(MzUtilities::ExtractLetters(self->_ownEntry->Username));
+            pinned.SetScore(self->_ownEntry->Score);
+            pinned.SetGender(ExtraGender(self->_ownEntry->Extra));
+            pinned.ApplyUserBackground();
+        });
 }
 
 std::vector<MzLeaderBoardDataRow*> MzLeaderBoard::Rows() const {
@@ -62,7 +129,11 @@ void MzLeaderBoard::GetLeaderBoard() {
             std::optional<std::vector<LeaderboardEntry>> entries) {
             if (!self) return;  // the scene went away meanwhile
             if (self->loading) self->loading->SetActive(false);
-            if (!entries || entries->empty()) return;
+            if (!entries) return;
+            if (entries->empty()) {
+                self->ShowEmptyBoard();
+                return;
+            }
             self->Render(*entries);
         });
 }
@@ -70,6 +141,10 @@ void MzLeaderBoard::GetLeaderBoard() {
 void MzLeaderBoard::Render(const std::vector<LeaderboardEntry>& entries) {
     auto& rows = *_dataRowArr;
     const std::string ownName = _userData ? LeaderboardName(*_userData) : std::string();
+    const std::vector<int> ranks = SharedRanks(entries);
+    if (emptyBoard) emptyBoard->SetActive(false);
+    _ownRow.reset();
+    _ownEntry.reset();
     std::size_t i = 0;
     do {
         const LeaderboardEntry& entry = entries[i];
@@ -86,16 +161,37 @@ void MzLeaderBoard::Render(const std::vector<LeaderboardEntry>& entries) {
                 rows.emplace_back(made);
         }
         MzLeaderBoardDataRow& row = *rows[i];
-        row.SetRank(entry.Rank);
+        row.GetGameObject().SetActive(true);
+        row.SetRank(ranks[i]);
         row.SetName(MzUtilities::ExtractLetters(entry.Username));
         row.SetScore(entry.Score);
         row.SetGender(ExtraGender(entry.Extra));
-        if (_userData && entry.Username == ownName)
+        if (_userData && entry.Username == ownName) {
             row.ApplyUserBackground();
-        else
+            if (!_ownRow) {
+                _ownRow = i;
+                _ownEntry = entry;
+                _ownEntry->Rank = ranks[i];
+            }
+        } else {
             row.ApplyNonUserBackground();
+        }
         ++i;
     } while (i < entries.size() && static_cast<int>(i) < maxEntries);
+    // Rows left from a longer fetch show again.
+    for (std::size_t j = i; j < rows.size(); ++j)
+        if (rows[j]) rows[j]->GetGameObject().SetActive(true);
+
+    if (pinnedRow && _ownEntry) {
+        MzLeaderBoardDataRow& pinned = *pinnedRow;
+        pinned.SetRank(_ownEntry->Rank);
+        pinned.SetName(MzUtilities::ExtractLetters(_ownEntry->Username));
+        pinned.SetScore(_ownEntry->Score);
+        pinned.SetGender(ExtraGender(_ownEntry->Extra));
+        pinned.ApplyUserBackground();
+    }
+    if (_userData && !_ownRow) FetchOwnRank();
+    UpdatePinnedRow();
 }
 
 void MzLeaderBoard::UploadLeaderboardEntry(int score) {

@@ -1,7 +1,10 @@
 #pragma once
 // The leaderboard panel: every opening fetches the board's top entries and shows one row per entry
 // (at most maxEntries), the player's own row highlighted. Rows are made from the row template on
-// demand and reused by later fetches. It also uploads the player's entry after a won level, and
+// demand and reused by later fetches. Equal scores share a rank (the first of them). The player's
+// own row stays in sight: while it is scrolled out of the viewport, or not among the shown rows at
+// all, the pinned row under the list shows it (its rank then comes from the service's own-rank
+// route; without an answer there the pinned row stays hidden). An empty board shows emptyBoard. It also uploads the player's entry after a won level, and
 // seeds the board with bot players for development.
 //
 // The player is known on the board by the profile's name followed by its creation tick count
@@ -47,6 +50,13 @@ class MzLeaderBoard : public MzUIPanel {
     engine::Ref<engine::GameObject> loading;
     // Most rows rendered from one fetch.
     int maxEntries = 100;
+    // The visible part of the list (the scroll view); the own row counts as in sight while its
+    // middle lies inside it.
+    engine::Ref<engine::RectTransform> viewport;
+    // A row outside the list that shows the player's own entry while its own row is out of sight.
+    engine::Ref<MzLeaderBoardDataRow> pinnedRow;
+    // Shown instead of rows when the board has no entries.
+    engine::Ref<engine::GameObject> emptyBoard;
 
     // Fetches the board and renders it.
     void GetLeaderBoard();
@@ -69,20 +79,33 @@ class MzLeaderBoard : public MzUIPanel {
     static std::string LeaderboardName(const MzUserDataStr& profile);
     // The gender an entry's extra text names: Male only for exactly "Male", else Female.
     static Gender ExtraGender(std::string_view extra);
+    // The rank shown for each entry: an entry with the score of the one before shares its rank.
+    static std::vector<int> SharedRanks(const std::vector<LeaderboardEntry>& entries);
+    // The player's own entry as last known (from the list or the own-rank route); none without a
+    // profile, or while the board has not been read or has no entry of the player.
+    const std::optional<LeaderboardEntry>& OwnEntry() const { return _ownEntry; }
     // Forgets the profile read for the board, as a new run does.
     static void ForgetUserData() { _userData.reset(); }
 
   protected:
     void OnEnable() override;
+    void OnUpdate() override;
 
   private:
     void Render(const std::vector<LeaderboardEntry>& entries);
+    void ShowEmptyBoard();
+    void FetchOwnRank();
+    // Shows or hides the pinned row for where the own row is now.
+    void UpdatePinnedRow();
     engine::Routine UploadFakeDataRoutine(int minScore, int maxScore);
     engine::Routine BotUpload(std::span<const std::string_view> names, Gender gender, int minScore,
                               int maxScore);
     static void ReadUserData();
 
     std::optional<std::vector<engine::Ref<MzLeaderBoardDataRow>>> _dataRowArr;
+    std::optional<LeaderboardEntry> _ownEntry;
+    // Index of the own row among the rows of the last render, if it is there.
+    std::optional<std::size_t> _ownRow;
     bool _seeding = false;
     int _seeded = 0;
     int _seedFailures = 0;

@@ -113,6 +113,38 @@ void LeaderboardClient::ResetPlayerIdentity() {
     PersistentStore::Get().DeleteKey(kUserGuidKey);
 }
 
+namespace {
+
+// One entry object; the reason in `why` when it is not one.
+std::optional<LeaderboardEntry> ReadEntry(const Json& item, std::string& why) {
+    if (!item.is_object()) {
+        why = "an entry is not an object";
+        return std::nullopt;
+    }
+    LeaderboardEntry e;
+    const auto name = item.find("Username");
+    const auto score = item.find("Score");
+    const auto rank = item.find("Rank");
+    if (name == item.end() || !name->is_string()) {
+        why = "an entry has no Username";
+        return std::nullopt;
+    }
+    if (score == item.end() || !json_detail::ReadValue(*score, e.Score)) {
+        why = "an entry has no whole-number Score";
+        return std::nullopt;
+    }
+    if (rank == item.end() || !json_detail::ReadValue(*rank, e.Rank)) {
+        why = "an entry has no whole-number Rank";
+        return std::nullopt;
+    }
+    e.Username = name->get<std::string>();
+    if (const auto extra = item.find("Extra"); extra != item.end() && extra->is_string())
+        e.Extra = extra->get<std::string>();
+    return e;
+}
+
+}  // namespace
+
 std::optional<std::vector<LeaderboardEntry>> LeaderboardClient::ParseEntries(std::string_view body,
                                                                           std::string* error) {
     auto fail = [error](std::string why) -> std::optional<std::vector<LeaderboardEntry>> {
@@ -125,22 +157,61 @@ std::optional<std::vector<LeaderboardEntry>> LeaderboardClient::ParseEntries(std
     std::vector<LeaderboardEntry> entries;
     entries.reserve(parsed->size());
     for (const Json& item : *parsed) {
-        if (!item.is_object()) return fail("an entry is not an object");
-        LeaderboardEntry e;
-        const auto name = item.find(wire::kUsernameMember);
-        const auto score = item.find(wire::kScoreMember);
-        const auto rank = item.find(wire::kRankMember);
-        if (name == item.end() || !name->is_string()) return fail("an entry has no Username");
-        if (score == item.end() || !json_detail::ReadValue(*score, e.Score))
-            return fail("an entry has no whole-number Score");
-        if (rank == item.end() || !json_detail::ReadValue(*rank, e.Rank))
-            return fail("an entry has no whole-number Rank");
-        e.Username = name->get<std::string>();
-        if (const auto extra = item.find(wire::kExtraMember); extra != item.end() && extra->is_string())
-            e.Extra = extra->get<std::string>();
-        entries.push_back(std::move(e));
+        std::string why;
+        auto e = ReadEntry(item, why);
+        if (!e) return fail(std::move(why));
+        entries.push_back(std::move(*e));
     }
     return entries;
+}
+
+std::optional<LeaderboardEntry> LeaderboardClient::ParseEntry(std::string_view body,
+                                                              std::string* error) {
+    auto parsed = engine::ParseJson(body);
+    std::string why = "not JSON";
+    std::optional<LeaderboardEntry> e;
+    if (parsed) e = ReadEntry(*parsed, why);
+    if (!e && error) *error = std::move(why);
+    return e;
+}
+
+void LeaderboardClient::FetchOwnRank(const std::string& publicKey, OwnRankCompletion completion) {
+    auto failed = [completion] {
+        if (completion) completion(std::nullopt);
+    };
+    if (_settings.url.empty() || publicKey.empty()) {
+        Log::Error("Leaderboard own rank skipped: {}",
+                   _settings.url.empty() ? "no leaderboard address is set" : "the public key is empty");
+        Later(failed);
+        return;
+    }
+    WithIdentity(
+        [this, publicKey, completion](const std::string& guid) {
+            const std::string url = Route("/rank") + "?publicKey=" + WebClient::UrlEncode(publicKey) +
+                                    "&userGuid=" + WebClient::UrlEncode(guid);
+            WebClient::Current().Get(
+                url,
+                [guid, completion](const WebResponse& r) {
+                    if (r.status == 404 && r.error.empty()) {
+                        Log::Info("Leaderboard own rank: this player has no entry yet");
+                        if (completion) completion(std::nullopt);
+                        return;
+                    }
+                    if (r.status != 200 || !r.error.empty()) {
+                        Log::Error("Leaderboard own rank failed: {}", r.Describe());
+                        if (r.status == 403 && StoredUserGuid() == guid)
+                            PersistentStore::Get().DeleteKey(kUserGuidKey);
+                        if (completion) completion(std::nullopt);
+                        return;
+                    }
+                    std::string why;
+                    auto entry = ParseEntry(r.body, &why);
+                    if (!entry) Log::Error("Leaderboard own rank failed: the answer is {}", why);
+                    if (completion) completion(std::move(entry));
+                },
+                _settings.caFile);
+        },
+        failed);
 }
 
 void LeaderboardClient::FetchBoard(const std::string& publicKey, bool isInAscendingOrder,

@@ -6,8 +6,10 @@
 //
 // The service's routes, fields and entry record are those of protocol/leaderboard_protocol.h,
 // shared with the server; the client uses /authorize, /get and /entry/upload.
+// It also asks GET /rank?publicKey=&userGuid= for the identity's own entry (one JSON object;
+// 404 while it has none on the board).
 // A request succeeds exactly when the status is 200 (and, for a fetch, the body is a JSON array
-// of entries). Anything else is a failure with an error line. A 403 means the service does not
+// of entries; for the own rank, one entry object). Anything else is a failure with an error line. A 403 means the service does not
 // know the identity: it is forgotten, and the next request asks for a new one.
 //
 // The identity is kept in the persistent store under "MzLeaderboardUserGuid" and asked for once,
@@ -41,6 +43,7 @@ class LeaderboardClient : public engine::EngineSystem {
   public:
     using FetchCompletion = std::function<void(std::optional<std::vector<LeaderboardEntry>>)>;
     using UploadCompletion = std::function<void(bool success)>;
+    using OwnRankCompletion = std::function<void(std::optional<LeaderboardEntry>)>;
 
     static constexpr std::string_view kUserGuidKey = "MzLeaderboardUserGuid";
 
@@ -52,6 +55,9 @@ class LeaderboardClient : public engine::EngineSystem {
     // The entries in the order the service gives for the flag; none on failure.
     void FetchBoard(const std::string& publicKey, bool isInAscendingOrder,
                     FetchCompletion completion);
+    // The device's own entry with its rank on the whole board; none on failure and while the
+    // device has no entry there (a 404, logged as a plain line, not as an error).
+    void FetchOwnRank(const std::string& publicKey, OwnRankCompletion completion);
     // The completion (if any) runs once, when the upload has finished, with its success.
     void UploadEntry(const std::string& publicKey, const std::string& username, int score,
                      const std::string& extra, UploadCompletion completion = {});
@@ -67,6 +73,9 @@ class LeaderboardClient : public engine::EngineSystem {
     // Parses a fetch response; none when it is not a JSON array of entry objects.
     static std::optional<std::vector<LeaderboardEntry>> ParseEntries(std::string_view body,
                                                                      std::string* error = nullptr);
+    // Parses an own-rank response; none when it is not one entry object.
+    static std::optional<LeaderboardEntry> ParseEntry(std::string_view body,
+                                                      std::string* error = nullptr);
 
     void OnInput() override;
 

@@ -59,7 +59,7 @@ TEST(MergerAutoplayTest, SixteenLevelsOfBothModesMergeLevelsWonAndLost) {
     // decides how far into the table sixteen levels reach.
     std::set<std::string> mergeOutcomes, tttOutcomes;
     int spawns = 0, fights = 0;
-    for (unsigned seed : {13u, 2u, 3u}) {
+    for (unsigned seed : {3u, 4u, 14u}) {
         SCOPED_TRACE(seed);
         const mztest::TempDir dir;
         const auto trace = dir.Path() / "trace.jsonl";

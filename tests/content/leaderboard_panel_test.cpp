@@ -24,6 +24,7 @@
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/image.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/sprites.h"
 #include "platform/ui/text.h"
 #include "social/leaderboard.h"
@@ -71,6 +72,10 @@ class LeaderboardTest : public mztest::EngineTest {
             if (s.path == "/get") {
                 std::lock_guard lock(mutex);
                 return TestWebServer::Reply{200, board, "application/json", delay};
+            }
+            if (s.path == "/rank") {
+                std::lock_guard lock(mutex);
+                return ownRank;
             }
             return TestWebServer::Reply{200, ""};
         });
@@ -125,6 +130,7 @@ class LeaderboardTest : public mztest::EngineTest {
     TestWebServer server;
     std::mutex mutex;
     std::string board = "[]";
+    TestWebServer::Reply ownRank{404, "no entry"};
     std::chrono::milliseconds delay{0};
     int guids = 0;
     MzLeaderBoard* panel = nullptr;
@@ -259,6 +265,86 @@ TEST_F(LeaderboardTest, SeedingUploadsEveryBotAsItsOwnPlayerAndLeavesTheDeviceAN
     EXPECT_EQ(guidsUsed.size(), 97u) << "each bot on an identity of its own";
     EXPECT_EQ(guidsUsed.count("playersguid"), 0u) << "the player's own entry is left alone";
     EXPECT_EQ(LeaderboardClient::StoredUserGuid(), "") << "the next request gets a new one";
+}
+
+TEST_F(LeaderboardTest, EqualScoresShareARankAndAnEmptyBoardSaysSo) {
+    SetBoard("[" + Entry("A", 10, 1, "") + "," + Entry("B", 10, 2, "") + "," + Entry("C", 10, 3, "") +
+             "," + Entry("D", 8, 4, "") + "," + Entry("E", 8, 5, "") + "," + Entry("F", 1, 6, "") + "]");
+    Build();
+    Open();
+    std::string ranks;
+    for (const auto* row : panel->Rows()) ranks += TextOf(row->userRank) + " ";
+    EXPECT_EQ(ranks, "1 1 1 4 4 6 ");
+    EXPECT_FALSE(panel->emptyBoard->ActiveSelf());
+
+    panel->DisablePanel();
+    SetBoard("[]");
+    Open();
+    EXPECT_TRUE(panel->emptyBoard->ActiveSelf());
+    const auto* text = panel->emptyBoard->GetComponentInChildren<engine::Text>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->GetText(), "No entries yet \u2014 win a level to be the first");
+    for (const auto* row : panel->Rows()) EXPECT_FALSE(row->GetGameObject().ActiveSelf());
+
+    panel->DisablePanel();
+    SetBoard("[" + Entry("A", 3, 1, "") + "]");
+    Open();
+    EXPECT_FALSE(panel->emptyBoard->ActiveSelf());
+    EXPECT_TRUE(panel->Rows()[0]->GetGameObject().ActiveSelf());
+}
+
+TEST_F(LeaderboardTest, ThePlayersRowIsPinnedUnderTheListWhileItIsOutOfSight) {
+    engine::PersistentStore::Get().SetString("MzUserData", kProfile);
+    auto pinnedShown = [&] { return panel->pinnedRow->GetGameObject().ActiveInHierarchy(); };
+    // Not among the top rows: the own-rank route answers with the real rank.
+    SetBoard(Board(30));
+    {
+        std::lock_guard lock(mutex);
+        ownRank = {200, Entry(kOwnName, 2, 157, R"({"Gender":"Female"})"), "application/json"};
+    }
+    Build();
+    Open();
+    ASSERT_TRUE(Until([&] { return pinnedShown(); }));
+    EXPECT_EQ(TextOf(panel->pinnedRow->userRank), "157");
+    EXPECT_EQ(TextOf(panel->pinnedRow->userName), "Mia");
+    EXPECT_EQ(TextOf(panel->pinnedRow->userScore), "2");
+    EXPECT_EQ(panel->pinnedRow->rowBg->sprite, panel->pinnedRow->userRowSprite);
+    const auto rank = server.Requests().back();
+    EXPECT_EQ(rank.target, "/rank?publicKey=key&userGuid=guid1");
+
+    // No entry yet (404), or a failed route: no pinned row.
+    for (TestWebServer::Reply reply : {TestWebServer::Reply{404, "none"}, TestWebServer::Reply{500, "x"},
+                                       TestWebServer::Reply{200, "[1]", "application/json"}}) {
+        panel->DisablePanel();
+        {
+            std::lock_guard lock(mutex);
+            ownRank = reply;
+        }
+        const std::size_t before = server.Requests().size();
+        Open();
+        ASSERT_TRUE(Until([&] { return server.Requests().size() > before + 1; }));
+        harness.Frames(3);
+        EXPECT_FALSE(pinnedShown()) << reply.status;
+        EXPECT_FALSE(panel->OwnEntry().has_value());
+    }
+
+    // Among the rows: pinned only once the own row is scrolled out of the viewport, with the rank
+    // it shares on the list.
+    panel->DisablePanel();
+    SetBoard("[" + Entry("A", 9, 1, "") + "," + Entry(kOwnName, 9, 2, R"({"Gender":"Female"})") + "," +
+             Board(28).substr(1));
+    Open();
+    harness.Frames(2);
+    EXPECT_FALSE(pinnedShown());
+    auto* scroll = panel->viewport->GetGameObject().GetComponent<engine::ScrollRect>();
+    ASSERT_NE(scroll, nullptr);
+    scroll->SetVerticalNormalizedPosition(0);
+    harness.Frames(2);
+    EXPECT_TRUE(pinnedShown());
+    EXPECT_EQ(TextOf(panel->pinnedRow->userRank), "1");
+    scroll->SetVerticalNormalizedPosition(1);
+    harness.Frames(2);
+    EXPECT_FALSE(pinnedShown());
 }
 
 TEST(LeaderboardRow, GenderOutsideTheEnumerationIsAnError) {

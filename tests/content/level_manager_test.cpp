@@ -82,18 +82,20 @@ class LevelFlowTest : public mztest::EngineTest {
     mztest::EventLog<MzLevelStateEvent> states;
 };
 
-TEST_F(LevelFlowTest, LevelStartsCoveredLoadsTwoSecondsLaterAndPlayStartsIt) {
+TEST_F(LevelFlowTest, LevelStartsCoveredLoadsAQuarterSecondLaterAndPlayStartsIt) {
     LoadLevel(1);
     harness.Frames(1);
     EXPECT_EQ(States(), std::vector<State>{State::Start});
     EXPECT_TRUE(Shown(shell.fadePanel));
     EXPECT_FLOAT_EQ(shell.fadePanel->image->color.a, 1.0f) << "covered at once";
+    // The game's levels stay covered only a moment (the level manager's own default is 2 s).
+    EXPECT_FLOAT_EQ(Level().levelLoadDelay, 0.25f);
 
-    harness.Seconds(1.95);
+    harness.Seconds(0.2);
     EXPECT_EQ(States().size(), 1u);
     harness.Seconds(0.1);
     ASSERT_EQ(States(), (std::vector<State>{State::Start, State::Load}));
-    EXPECT_NEAR(states.times[1] - states.times[0], 2.0, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(states.times[1] - states.times[0], 0.25, 1.0 / 60 + 1e-6);
     EXPECT_EQ(Level().LevelState, State::Load);
 
     harness.Seconds(0.6);

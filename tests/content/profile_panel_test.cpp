@@ -63,7 +63,7 @@ class ProfileTest : public mztest::EngineTest {
     std::vector<std::string>& shown = *shownLog;
 };
 
-TEST_F(ProfileTest, EachNameIsCheckedInOrderAndOnlyValidNamesAreKept) {
+TEST_F(ProfileTest, EverythingWrongWithANameIsToldAtOnceAndOnlyValidNamesAreKept) {
     Build();
     struct Case {
         const char* name;
@@ -72,12 +72,13 @@ TEST_F(ProfileTest, EachNameIsCheckedInOrderAndOnlyValidNamesAreKept) {
     };
     const Case cases[] = {
         {"Mia", nullptr, "Mia"},
-        {"Mia1", "Username Must Only Contain Letters.", "Mia"},
-        {"", "Username Can't Be Empty", "Mia"},
-        {" ", "Username Shouldn't Contain Spaces", "Mia"},
-        {"Mia Lee", "Username Shouldn't Contain Spaces", "Mia"},
-        {"1Mia", "Username Must Start With A Letter", "Mia"},
-        {"Jos\xc3\xa9", "Username Must Only Contain Letters.", "Mia"},
+        {"Mia1", "Username must only contain letters.", "Mia"},
+        {"", "Username can't be empty.", "Mia"},
+        {" ", "Username can't contain spaces and must start with a letter.", "Mia"},
+        {"Mia Lee", "Username can't contain spaces.", "Mia"},
+        {"1Mia", "Username must start with a letter and must only contain letters.", "Mia"},
+        {"1 Mia!", "Username can't contain spaces, must start with a letter and must only contain letters.", "Mia"},
+        {"Jos\xc3\xa9", "Username must only contain letters.", "Mia"},
         {"Zoe", nullptr, "Zoe"},
     };
     int checks = 0;
@@ -110,11 +111,28 @@ TEST_F(ProfileTest, TypingIntoTheFieldChecksEveryChange) {
     harness.Text("1", 2);
     harness.Frames(5);
     EXPECT_EQ(MzUsernameSelection::UserName().value_or(""), "Mia");
-    EXPECT_EQ(Info().GetText(), "Username Must Only Contain Letters.");
+    EXPECT_EQ(Info().GetText(), "Username must only contain letters.");
     harness.Key(engine::Key::Backspace);
     harness.Frames(2);
     EXPECT_FALSE(Info().GetGameObject().ActiveSelf());
     EXPECT_EQ(Find("UsernameField").GetComponent<engine::InputField>()->GetText(), "Mia");
+}
+
+TEST_F(ProfileTest, ANameTypedPastSixteenLettersIsCutAndSaysSo) {
+    Build();
+    Press("UsernameField");
+    harness.Text("Maximilianaugusta");  // 17 letters
+    harness.Frames(3);
+    EXPECT_EQ(MzUsernameSelection::UserName().value_or(""), "Maximilianaugust");
+    EXPECT_TRUE(Info().GetGameObject().ActiveSelf());
+    EXPECT_EQ(Info().GetText(), "Cut to 16 letters.");
+    // A wrong character typed meanwhile is told too; backing off below the limit drops the note.
+    harness.Key(engine::Key::Backspace);
+    harness.Frames(2);
+    EXPECT_FALSE(Info().GetGameObject().ActiveSelf());
+    harness.Text("1z", 1);
+    harness.Frames(3);
+    EXPECT_EQ(Info().GetText(), "Username must only contain letters. Cut to 16 letters.");
 }
 
 TEST_F(ProfileTest, SubmitIsPressableExactlyWithANameAndAGenderInEitherOrder) {

@@ -18,6 +18,7 @@
 #include "social/leaderboard_client.h"
 #include "platform/store/persistent_store.h"
 #include "social/leaderboard.h"
+#include "platform/ui/text.h"
 #include "social/leaderboard_data_row.h"
 #include "social/username_selection.h"
 #include "social/gender_selection.h"
@@ -113,6 +114,44 @@ TEST_F(SocialScreensTest, TheLeaderboardWithThePlayersRow) {
     EXPECT_GT(own.r, own.b + 0.3f) << "the player's own row is gold";
     const glm::vec3 other = At(mztest::ScreenCentre(board->Rows()[3]->GetGameObject()) + glm::vec2(40, 0));
     EXPECT_GT(other.b, 0.85f) << "the others are pale";
+}
+
+TEST_F(SocialScreensTest, ALongRankingPinsThePlayersRowUnderTheList) {
+    mztest::StoreProfile(R"({"Name":"Mia","Gender":2,"TimeCreated":638712345678901234})");
+    mztest::TestWebServer server;
+    server.Handle([](const mztest::TestWebServer::Seen& s) {
+        if (s.path == "/authorize") return mztest::TestWebServer::Reply{200, "guid"};
+        if (s.path == "/rank")
+            return mztest::TestWebServer::Reply{
+                200, R"({"Username":"Mia638712345678901234","Score":6,"Rank":57,"Extra":"{\"Gender\":\"Female\"}"})",
+                "application/json"};
+        const char* names[] = {"Olivia", "Jackson", "Liam", "Sophia", "Noah", "Emma", "Ethan", "Ava"};
+        std::string body = "[";
+        for (int i = 0; i < 30; ++i) {
+            if (i) body += ",";
+            const int score = 60 - (i / 2) * 2;  // two by two: equal scores share a rank
+            body += std::string(R"({"Username":")") + names[i % 8] + std::to_string(i) + R"(","Score":)" +
+                    std::to_string(score) + R"(,"Rank":)" + std::to_string(i + 1) +
+                    R"(,"Extra":"{\"Gender\":\")" + (i % 2 ? "Male" : "Female") + R"(\"}"})";
+        }
+        return mztest::TestWebServer::Reply{200, body + "]", "application/json"};
+    });
+    LeaderboardClient::Current().SetSettings({server.Url(), "key", ""});
+    Boot(true);
+    mztest::TapObject(harness, Find("LeaderboardButton"));
+    auto* board = harness.ActiveScene().Find("LeaderboardPanel")->GetComponent<MzLeaderBoard>();
+    const auto limit = std::chrono::steady_clock::now() + 20s;
+    while (!board->pinnedRow->GetGameObject().ActiveInHierarchy() && std::chrono::steady_clock::now() < limit) {
+        harness.Frames(1);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(board->Rows().size(), 30u);
+    ASSERT_TRUE(board->pinnedRow->GetGameObject().ActiveInHierarchy());
+    harness.Seconds(0.5);
+    Capture("leaderboard_pinned");
+    const glm::vec3 pinned = At(mztest::ScreenCentre(board->pinnedRow->GetGameObject()) + glm::vec2(40, 0));
+    EXPECT_GT(pinned.r, pinned.b + 0.3f) << "the player's own row, in gold, under the list";
+    EXPECT_EQ(board->pinnedRow->userRank->GetText(), "57");
 }
 
 }  // namespace

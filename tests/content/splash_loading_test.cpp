@@ -92,7 +92,7 @@ TEST_F(SplashTest, TheGameBootsIntoLevelOneWhosePlayButtonStartsIt) {
     EXPECT_EQ(states.events[0].State, MzLevelState::Start);
     EXPECT_EQ(states.events[1].State, MzLevelState::Load);
     EXPECT_NEAR(states.times[0], 4.2 + 2.0 / 60, 1.0 / 60 + 1e-6);
-    EXPECT_NEAR(states.times[1] - states.times[0], 2.0, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(states.times[1] - states.times[0], 0.25, 1.0 / 60 + 1e-6) << "covered only a moment";
 
     harness.Seconds(0.6);
     mztest::TapObject(harness, *harness.ActiveScene().Find("PlayButton"));

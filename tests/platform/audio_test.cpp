@@ -7,10 +7,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_synth.h"
+#include "platform/audio/master_limiter.h"
+#include "platform/audio/software_mixer.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -74,14 +77,17 @@ INSTANTIATE_TEST_SUITE_P(ClipSynth, SynthesisedClip,
                          ::testing::Values(ClipCase{"Kick", &ClipSynth::Kick, 0.35},
                                            ClipCase{"Bounce", &ClipSynth::Bounce, 0.22},
                                            ClipCase{"Whistle", &ClipSynth::Whistle, 0.7},
-                                           ClipCase{"Click", &ClipSynth::Click, 0.05}),
+                                           ClipCase{"Click", &ClipSynth::Click, 0.05},
+                                           ClipCase{"WinJingle", &ClipSynth::WinJingle, 1.5},
+                                           ClipCase{"LossJingle", &ClipSynth::LossJingle, 1.7}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ClipSynthTest, MusicLoopIsWholeBarsAudibleThroughoutAndSeamless) {
     const AudioClipPtr music = ClipSynth::MusicLoop();
     ASSERT_TRUE(music);
-    EXPECT_DOUBLE_EQ(ClipSynth::MusicLoopSeconds(), 15.0);
-    EXPECT_EQ(music->SampleCount(), 15u * 44100u);
+    // Long enough not to be heard turning round: a verse and a chorus, 30 seconds.
+    EXPECT_DOUBLE_EQ(ClipSynth::MusicLoopSeconds(), 30.0);
+    EXPECT_EQ(music->SampleCount(), 30u * 44100u);
 
     // No bar is silent.
     const auto& s = music->Samples();
@@ -96,6 +102,48 @@ TEST(ClipSynthTest, MusicLoopIsWholeBarsAudibleThroughoutAndSeamless) {
     for (std::size_t i = 1; i < s.size(); ++i)
         largestStep = std::max(largestStep, std::fabs(s[i] - s[i - 1]));
     EXPECT_LE(std::fabs(s.front() - s.back()), largestStep);
+}
+
+// --- The master bus -----------------------------------------------------------------------------
+
+TEST(MasterLimiterTest, QuietSoundPassesUntouchedALoudSumStaysUnderTheCeiling) {
+    MasterLimiter limiter;
+    std::vector<float> quiet{0.2f, -0.2f, 0.5f, -0.5f};
+    limiter.Process(quiet.data(), 2, 2);
+    EXPECT_EQ(quiet, (std::vector<float>{0.2f, -0.2f, 0.5f, -0.5f}));
+
+    // Forty blows at full scale at once, then silence, then quiet again.
+    std::vector<float> loud(2 * 4410, 0.0f);
+    for (std::size_t i = 0; i < 2 * 441; ++i) loud[i] = 40.0f * std::sin(0.05f * i);
+    loud[3] = std::nanf("");
+    limiter.Process(loud.data(), loud.size() / 2, 2);
+    float peak = 0;
+    for (float v : loud) peak = std::max(peak, std::fabs(v));
+    EXPECT_LE(peak, MasterLimiter::kCeiling);
+    EXPECT_FALSE(std::isnan(loud[3]));
+    EXPECT_LT(limiter.Gain(), 1.0f) << "still recovering right after the burst";
+    // The gain comes back within a second.
+    std::vector<float> rest(2 * 44100, 0.0f);
+    limiter.Process(rest.data(), rest.size() / 2, 2);
+    EXPECT_GT(limiter.Gain(), 0.99f);
+}
+
+TEST(SoftwareMixerTest, SumsVoicesAtTheirGainOnBothChannelsAndStopsThemAtTheirEnd) {
+    SoftwareMixer mixer;
+    auto clip = std::make_shared<const AudioClip>("Step", std::vector<float>(100, 0.25f));
+    mixer.Start(1, clip, 1.0f, false);
+    mixer.Start(2, clip, 0.5f, true);
+    std::vector<float> out(2 * 150);
+    mixer.Render(out.data(), 150);
+    EXPECT_FLOAT_EQ(out[0], 0.375f);
+    EXPECT_FLOAT_EQ(out[1], 0.375f);
+    EXPECT_FLOAT_EQ(out[2 * 120], 0.125f) << "the one-shot is over, the loop goes on";
+    EXPECT_FALSE(mixer.IsPlaying(1));
+    EXPECT_TRUE(mixer.IsPlaying(2));
+    mixer.Stop(2);
+    mixer.Render(out.data(), 10);
+    EXPECT_FLOAT_EQ(out[0], 0.0f);
+    EXPECT_FLOAT_EQ(mixer.RawPeak(), 0.375f);
 }
 
 // --- Audio system on the null device

@@ -1,24 +1,29 @@
 #include "support/screen_capture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace mztest {
 
-engine::EngineConfig ScreenCapture::ScreenConfig() {
+engine::EngineConfig ScreenCapture::ScreenConfig(float frameTime) {
     engine::EngineConfig config;
+    config.virtualFrameTime = frameTime;
     config.screenWidth = kWidth;
     config.screenHeight = kHeight;
     return config;
 }
 
-void ScreenCapture::OpenWindow(const std::string& title) {
-    if (!Render().OpenWindow(kWidth, kHeight, title, true))
+void ScreenCapture::OpenWindow(const std::string& title, int w, int h) {
+    windowWidth = w;
+    windowHeight = h;
+    if (!Render().OpenWindow(w, h, title, true))
         GTEST_SKIP() << "no offscreen GL context: " << Render().LastError();
 }
 
 void ScreenCapture::Capture(const std::string& name) {
     ASSERT_TRUE(Render().ReadPixels(pixels, width, height));
-    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(width, windowWidth);
     if (const char* dir = std::getenv("MZ_SCREENS_DIR")) {
         EXPECT_TRUE(Render().SaveScreenshot(std::string(dir) + "/screen_" + name + ".png"));
     }
@@ -49,6 +54,54 @@ int ScreenCapture::CountAround(glm::vec2 centre, float half, bool (*test)(glm::v
         for (float x = centre.x - half; x <= centre.x + half; x += 2)
             if (x >= 0 && y >= 0 && x < width && y < height && test(At({x, y}))) ++n;
     return n;
+}
+
+double Luminance(glm::vec3 srgb) {
+    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(srgb.r) + 0.7152 * linear(srgb.g) + 0.0722 * linear(srgb.b);
+}
+
+double ContrastRatio(double a, double b) {
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+double ScreenCapture::TextContrast(const std::function<void(bool)>& show, glm::vec2 min, glm::vec2 max) {
+    std::vector<std::uint8_t> with, without;
+    int w = 0, h = 0;
+    show(true);
+    harness.Frames(1);
+    if (!Render().ReadPixels(with, w, h)) return 0;
+    show(false);
+    harness.Frames(1);
+    if (!Render().ReadPixels(without, w, h)) return 0;
+    show(true);
+    harness.Frames(1);
+    const int x0 = std::max(0, static_cast<int>(min.x)), x1 = std::min(w - 1, static_cast<int>(max.x));
+    const int y0 = std::max(0, static_cast<int>(min.y)), y1 = std::min(h - 1, static_cast<int>(max.y));
+    auto colour = [&](const std::vector<std::uint8_t>& px, int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
+        return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;
+    };
+    struct Pixel {
+        float change;
+        double ratio;
+    };
+    std::vector<Pixel> changed;
+    float most = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const glm::vec3 a = colour(with, x, y), b = colour(without, x, y);
+            const float change = glm::length(a - b);
+            if (change < 0.05f) continue;
+            most = std::max(most, change);
+            changed.push_back({change, ContrastRatio(Luminance(a), Luminance(b))});
+        }
+    std::vector<double> solid;
+    for (const Pixel& p : changed)
+        if (p.change >= 0.6f * most) solid.push_back(p.ratio);
+    if (solid.empty()) return 0;
+    std::nth_element(solid.begin(), solid.begin() + solid.size() / 2, solid.end());
+    return solid[solid.size() / 2];
 }
 
 bool Greenish(glm::vec3 c) {

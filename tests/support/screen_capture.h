@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,14 @@ class ScreenCapture : public ::testing::Test {
   protected:
     static constexpr int kWidth = 540;
     static constexpr int kHeight = 960;
-    static engine::EngineConfig ScreenConfig();
+    // Frames of `frameTime` virtual seconds: the default 1/60, or longer for tests that only need
+    // things to have settled (a big window renders slowly without a GPU).
+    explicit ScreenCapture(float frameTime = 1.0f / 60.0f) : harness(ScreenConfig(frameTime)) {}
+    static engine::EngineConfig ScreenConfig(float frameTime = 1.0f / 60.0f);
 
-    // Opens the offscreen window, or skips the test (check IsSkipped() after it).
-    void OpenWindow(const std::string& title);
+    // Opens the offscreen window (the portrait phone size unless told), or skips the test (check
+    // IsSkipped() after it).
+    void OpenWindow(const std::string& title, int windowWidth = kWidth, int windowHeight = kHeight);
     engine::RenderSystem& Render() { return harness.GetEngine().GetSystem<engine::RenderSystem>(); }
 
     // Reads the last frame; saves it when MZ_SCREENS_DIR is set.
@@ -43,10 +48,22 @@ class ScreenCapture : public ::testing::Test {
     // Pixels, every other one, inside a box around a screen point that pass a test.
     int CountAround(glm::vec2 centre, float half, bool (*test)(glm::vec3)) const;
 
-    EngineHarness harness{ScreenConfig()};
+    // The contrast a text has against what is behind it, as rendered: the frame is read with the
+    // text shown and again with `show(false)` (which hides the text, not what is behind it), and
+    // over the box from `min` to `max` (screen pixels) the text's solid pixels (those that change
+    // most) are compared with the same pixels without it. The median ratio over those pixels, from
+    // 1 (none) to 21 (black on white); 0 when nothing in the box changes.
+    double TextContrast(const std::function<void(bool)>& show, glm::vec2 min, glm::vec2 max);
+
+    EngineHarness harness;
     std::vector<std::uint8_t> pixels;
     int width = 0, height = 0;
+    int windowWidth = kWidth, windowHeight = kHeight;
 };
+
+// Relative luminance of an sRGB colour, and the contrast ratio of two luminances (1 to 21).
+double Luminance(glm::vec3 srgb);
+double ContrastRatio(double a, double b);
 
 // The game's colours as the checks tell them apart.
 bool Greenish(glm::vec3 c);

@@ -1,6 +1,7 @@
 #include "content/merger/merge_hud.h"
 
 #include "content/ui_kit.h"
+#include "content/wide_layout.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/sprites.h"
@@ -38,6 +39,11 @@ MergeHud BuildMergeHud(engine::GameObject& modeUi, const std::string& sportName,
         ui::Rect(price, "Value", {0.5f, 0.5f}, {28, 0}, {170, 64}).GetGameObject();
     hud.priceText = &ui::Label(priceLabel, "40", priceStyle);
     hud.spawnButton = &spawn;
+    // In a wide window the base fills the middle of the bottom: the controls go to its corners.
+    auto& spawnPlace = spawn.AddComponent<WideLayout>();
+    spawnPlace.narrowPosition = {-235, 150};
+    spawnPlace.wideAnchor = {0, 0};
+    spawnPlace.widePosition = {280, 150};
 
     // Fight: the big red call to arms.
     ui::ButtonStyle fightStyle;
@@ -46,6 +52,10 @@ MergeHud BuildMergeHud(engine::GameObject& modeUi, const std::string& sportName,
     fightStyle.depth = 18;
     hud.fightButton = &ui::ButtonObject(modeUi, "FightButton", {0.5f, 0}, {245, 150}, {440, 200},
                                         "FIGHT!", fightStyle);
+    auto& fightPlace = hud.fightButton->AddComponent<WideLayout>();
+    fightPlace.narrowPosition = {245, 150};
+    fightPlace.wideAnchor = {1, 0};
+    fightPlace.widePosition = {-270, 150};
 
     // The level's sport and challenge, in one line under the points and level labels.
     auto& info = ui::Rect(modeUi, "LevelInfoPanel", {0.5f, 1}, {0, -218}, {860, 92})

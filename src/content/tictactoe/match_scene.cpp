@@ -69,6 +69,10 @@ constexpr float kKickPointY = 0.35f;
 
 const glm::vec4 kPlayerColour{0.2f, 0.5f, 1.0f, 1.0f};
 const glm::vec4 kOpponentColour{1.0f, 0.3f, 0.25f, 1.0f};
+// The same sides' colours deep enough for text over the light sky (at least 4.5:1).
+const glm::vec4 kPlayerTextColour{0.04f, 0.18f, 0.6f, 1.0f};
+const glm::vec4 kOpponentTextColour{0.5f, 0.05f, 0.04f, 1.0f};
+const glm::vec4 kDrawTextColour{0.3f, 0.1f, 0.52f, 1.0f};
 
 // Creates the match's objects under the host's world, or as scene roots.
 struct Builder {
@@ -377,11 +381,11 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     auto& texts = turnObject.AddComponent<TicTacTextSwitcher>();
     auto& yours =
         turnObject.CreateChild("Player Turn").AddComponent<engine::TextMesh3D>("Your turn");
-    yours.color = kPlayerColour;
+    yours.color = kPlayerTextColour;
     yours.castShadows = false;
     auto& theirs =
         turnObject.CreateChild("Opponent Turn").AddComponent<engine::TextMesh3D>("Opponent's turn");
-    theirs.color = kOpponentColour;
+    theirs.color = kOpponentTextColour;
     theirs.castShadows = false;
     texts.playerTxt = &yours;
     texts.opponentTxt = &theirs;
@@ -395,8 +399,9 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     turnResult.playerTxt = &yours;
     turnResult.opponentTxt = &theirs;
     turnResult.resultTxt = &result;
-    turnResult.winColor = kPlayerColour;
-    turnResult.loseColor = kOpponentColour;
+    turnResult.winColor = kPlayerTextColour;
+    turnResult.loseColor = kOpponentTextColour;
+    turnResult.drawColor = kDrawTextColour;
     built.turnResult = &turnResult;
     // Out of sight under the home screen; it pops in when play begins.
     turnObject.AddComponent<RevealOnPlay>();

@@ -41,6 +41,8 @@ class Audio : public EngineSystem {
     void UseDevice(std::unique_ptr<AudioDevice> device);
     AudioDevice& Device() { return *_device; }
     bool UsingNullDevice() const { return _null != nullptr; }
+    // The null device, when it is the one in use.
+    NullAudioDevice* NullDevice() { return _null; }
     // What the null device recorded (empty on a sound card).
     const std::vector<PlayRecord>& Plays() const;
     void ClearPlays();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/software_mixer.h"
 
 namespace engine {
 
@@ -55,7 +56,8 @@ class AudioDevice {
 
 // Plays nothing and keeps what would have played lately. A voice lasts as long as its clip in unscaled
 // engine time, so "is it still playing" answers as it would on a sound card; loops last until
-// stopped.
+// stopped. With rendering on it also mixes what it plays, through the same mixer and master
+// limiter as the sound card, and keeps the mix's peaks (off by default: headless runs stay cheap).
 class NullAudioDevice : public AudioDevice {
   public:
     const char* Name() const override { return "null"; }
@@ -63,7 +65,10 @@ class NullAudioDevice : public AudioDevice {
     void Stop(VoiceId voice) override;
     bool IsPlaying(VoiceId voice) const override;
     void SetGain(VoiceId voice, float gain) override;
-    void StopAll() override { _voices.clear(); }
+    void StopAll() override {
+        _voices.clear();
+        if (_mix) _mix->StopAll();
+    }
     void Advance(double seconds) override;
 
     // The latest plays, oldest first: the last kKeptPlays to twice that, so a long run stays bounded.
@@ -73,6 +78,11 @@ class NullAudioDevice : public AudioDevice {
     // The gain a playing voice has now (negative when it is not playing).
     float GainOf(VoiceId voice) const;
     std::size_t PlayingCount() const { return _voices.size(); }
+
+    // Mixes from now on (voices started before are not heard).
+    void SetRendering(bool on);
+    // The mix, while rendering; null otherwise.
+    const SoftwareMixer* Mix() const { return _mix.get(); }
 
     std::uint64_t frame = 0;  // stamped on records
 
@@ -86,6 +96,9 @@ class NullAudioDevice : public AudioDevice {
     std::vector<Voice> _voices;
     std::vector<PlayRecord> _plays;
     VoiceId _next = 0;
+    std::unique_ptr<SoftwareMixer> _mix;
+    std::vector<float> _scratch;
+    double _owedFrames = 0;  // output frames not rendered yet, fractions of the frame's time
 };
 
 // The sound card through SDL_mixer; null when no device can be opened (the reason is logged).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <vector>
 
@@ -346,7 +347,8 @@ AudioClipPtr ClipSynth::MusicLoop() {
             A5 = 81,
             B5 = 83,
             C6 = 84,
-            D6 = 86
+            D6 = 86,
+            E6 = 88
         };
         const std::vector<std::vector<MelodyNote>> melody = {
             {{1, E5}, {1, G5}, {2, C6}, {1, G5}, {1, E5}, {2, G5}},
@@ -357,11 +359,22 @@ AudioClipPtr ClipSynth::MusicLoop() {
             {{1, B5}, {1, A5}, {2, G5}, {2, D5}, {2, G5}},
             {{1, A5}, {1, G5}, {1, F5}, {1, E5}, {2, F5}, {2, A5}},
             {{2, G5}, {1, F5}, {1, E5}, {2, D5}, {2, 0}},
+            // The chorus: up an octave's reach over A minor and F, home through G.
+            {{2, A5}, {1, C6}, {1, B5}, {2, A5}, {2, E5}},
+            {{2, F5}, {1, A5}, {1, C6}, {2, A5}, {2, F5}},
+            {{1, G5}, {1, C6}, {2, E6}, {1, D6}, {1, C6}, {2, G5}},
+            {{2, B5}, {1, A5}, {1, G5}, {2, D5}, {2, G5}},
+            {{1, C6}, {1, B5}, {2, A5}, {1, E5}, {1, A5}, {2, C6}},
+            {{1, A5}, {1, G5}, {2, F5}, {1, A5}, {1, C6}, {2, D6}},
+            {{2, D6}, {1, C6}, {1, B5}, {2, A5}, {2, B5}},
+            {{2, D6}, {2, B5}, {2, G5}, {2, 0}},
         };
         // Chord tones of each bar, root first, in the arpeggio's octave.
         const std::vector<std::vector<int>> chords = {
             {60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60},
             {60, 64, 67}, {55, 59, 62}, {53, 57, 60}, {55, 59, 62},
+            {57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62},
+            {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {55, 59, 62},
         };
 
         Noise noise(0x5eed);
@@ -387,7 +400,7 @@ AudioClipPtr ClipSynth::MusicLoop() {
             mix.Snare(barStart + 4.0, noise);
             mix.Snare(barStart + 12.0, noise);
             for (int e = 0; e < 8; ++e) mix.Hat(barStart + e * 2.0, e % 2 ? 0.09 : 0.05, noise);
-            if (bar == kMusicBars - 1) {
+            if (bar % 8 == 7) {
                 mix.Kick(barStart + 10.0);
                 mix.Snare(barStart + 14.0, noise);
                 mix.Snare(barStart + 15.0, noise);
@@ -396,6 +409,52 @@ AudioClipPtr ClipSynth::MusicLoop() {
         auto samples = mix.Take();
         Normalize(samples, 0.8f);
         return std::make_shared<const AudioClip>("MusicLoop", std::move(samples));
+    }();
+    return clip;
+}
+
+namespace {
+
+// A one-shot phrase on the music's sixteenth grid; the buffer is long enough for every tail.
+std::vector<float> Phrase(double tempo, double seconds,
+                          const std::function<void(LoopMixer&)>& write) {
+    const auto length = static_cast<std::size_t>(std::lround(seconds * kRate));
+    LoopMixer mix(length, 60.0 / tempo * kRate / 4.0);
+    write(mix);
+    auto samples = mix.Take();
+    Normalize(samples, 0.75f);
+    FadeEdges(samples, 0.001, 0.12);
+    return samples;
+}
+
+}  // namespace
+
+AudioClipPtr ClipSynth::WinJingle() {
+    static const AudioClipPtr clip = [] {
+        auto s = Phrase(150.0, 1.5, [](LoopMixer& m) {
+            // C E G up the octave in sixteenths, then the high C held over the chord.
+            const int run[] = {72, 76, 79, 84};
+            for (int i = 0; i < 4; ++i) m.Note(i, 1.0, run[i], 0.25, 0.3);
+            m.Note(4, 8.0, 88, 0.25, 0.3);
+            for (int note : {60, 64, 67}) m.Note(4, 8.0, note, 0.5, 0.12);
+            m.Bass(4, 8.0, 48, 0.35);
+        });
+        return std::make_shared<const AudioClip>("WinJingle", std::move(s));
+    }();
+    return clip;
+}
+
+AudioClipPtr ClipSynth::LossJingle() {
+    static const AudioClipPtr clip = [] {
+        auto s = Phrase(110.0, 1.7, [](LoopMixer& m) {
+            // G, F sharp, F, each a step lower, then a long E on a soft minor chord.
+            const int fall[] = {67, 66, 65};
+            for (int i = 0; i < 3; ++i) m.Note(i * 2.0, 2.0, fall[i], 0.5, 0.28);
+            m.Note(6, 6.0, 64, 0.5, 0.28);
+            for (int note : {52, 55, 59}) m.Note(6, 6.0, note, 0.5, 0.1);
+            m.Bass(6, 6.0, 40, 0.3);
+        });
+        return std::make_shared<const AudioClip>("LossJingle", std::move(s));
     }();
     return clip;
 }

@@ -19,17 +19,18 @@ std::size_t CodePoints(const std::string& s) {
     return n;
 }
 
-// Keeps the first `limit` code points.
-void CutTo(std::string& s, int limit) {
-    if (limit <= 0) return;
+// Keeps the first `limit` code points; true when it dropped any.
+bool CutTo(std::string& s, int limit) {
+    if (limit <= 0) return false;
     std::size_t count = 0;
     for (std::size_t i = 0; i < s.size(); ++i) {
         if ((static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) continue;
         if (count++ == static_cast<std::size_t>(limit)) {
             s.resize(i);
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 }  // namespace
@@ -40,10 +41,16 @@ void InputField::SetTextWithoutNotify(std::string text) {
 }
 
 void InputField::SetText(std::string text) {
-    CutTo(text, characterLimit);
-    if (text == _text) return;
-    _text = std::move(text);
-    Changed();
+    const bool cut = CutTo(text, characterLimit);
+    if (text != _text) {
+        _text = std::move(text);
+        Changed();
+    }
+    if (cut) Cut();
+}
+
+void InputField::Cut() {
+    Engine::Current().Guarded(*this, "text cut", [this] { onTextCut.Invoke(characterLimit); });
 }
 
 void InputField::Changed() {
@@ -79,14 +86,17 @@ void InputField::TakeKeys(const InputState& input) {
     const bool enter = input.keyDown[static_cast<int>(Key::Return)];
     const bool escape = input.keyDown[static_cast<int>(Key::Escape)];
     bool changed = false;
+    bool cut = false;
     // Typed text, without control characters, up to the limit.
     const std::string& typed = input.text;
     for (std::size_t i = 0; i < typed.size();) {
         const std::size_t start = i;
         const char32_t c = FontAtlas::NextCodePoint(typed, i);
         if (c < 0x20 || c == 0x7F) continue;
-        if (characterLimit > 0 && CodePoints(_text) >= static_cast<std::size_t>(characterLimit))
+        if (characterLimit > 0 && CodePoints(_text) >= static_cast<std::size_t>(characterLimit)) {
+            cut = true;
             break;
+        }
         _text.append(typed, start, i - start);
         changed = true;
     }
@@ -101,6 +111,7 @@ void InputField::TakeKeys(const InputState& input) {
         _focusTime = Engine::Current().TimeData().unscaledTime;
         Changed();
     }
+    if (cut) Cut();
     if (enter || escape) Unfocus();
 }
 

@@ -24,6 +24,9 @@ class InputField : public Selectable {
     int characterLimit = 0;
     // Runs with the whole text after every change.
     DelegateList<const std::string&> onValueChanged;
+    // Runs with the limit when typed or set text went past it and the rest was dropped (after
+    // onValueChanged, when the kept part changed the text).
+    DelegateList<int> onTextCut;
     // Runs with the text when editing ends (Return, Escape or the focus going elsewhere).
     DelegateList<const std::string&> onEndEdit;
 
@@ -50,6 +53,7 @@ class InputField : public Selectable {
     // Applies the frame's typed text and keys; only while focused.
     void TakeKeys(const InputState& input);
     void Changed();
+    void Cut();
 
     std::string _text;
     bool _focused = false;

@@ -1,0 +1,178 @@
+// Every screen laid out in four windows: the portrait phone (540 x 960) and its double, a
+// landscape window (960 x 540) and a narrow tall one (400 x 1000). On each, every button and label
+// that shows lies inside the window, and in a merge level the spawn and fight buttons leave the
+// player's base free. With MZ_SCREENS_DIR set each screen is written there as
+// screen_layout_<screen>_<w>x<h>.png.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/game_content.h"
+#include "content/level_shell.h"
+#include "content/level_table.h"
+#include "flow/level_manager.h"
+#include "modes/merger/fight_button.h"
+#include "modes/merger/merger_player_base.h"
+#include "modes/merger/mo_spawn_button.h"
+#include "modes/merger/tile.h"
+#include "platform/core/camera.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/store/persistent_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+#include "social/leaderboard.h"
+#include "social/user_data.h"
+#include "support/returning_player.h"
+#include "support/screen_capture.h"
+#include "ui/gameplay_ui_manager.h"
+
+namespace {
+
+struct WindowSize {
+    int w, h;
+};
+
+std::string SizeName(const WindowSize& s) {
+    return std::to_string(s.w) + "x" + std::to_string(s.h);
+}
+
+struct ScreenRect {
+    glm::vec2 min, max;
+    bool Overlaps(const ScreenRect& o) const {
+        return min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
+};
+
+ScreenRect RectOf(const engine::GameObject& go) {
+    auto* rt = dynamic_cast<const engine::RectTransform*>(&go.GetTransform());
+    if (!rt) return {glm::vec2(0), glm::vec2(0)};
+    const auto c = rt->WorldCorners();
+    ScreenRect r{glm::vec2(c[0]), glm::vec2(c[0])};
+    for (const auto& p : c) {
+        r.min = glm::min(r.min, glm::vec2(p));
+        r.max = glm::max(r.max, glm::vec2(p));
+    }
+    return r;
+}
+
+class LayoutTest : public mztest::ScreenCapture, public ::testing::WithParamInterface<WindowSize> {
+  protected:
+    // A layout needs only settled screens: 15 frames a second keep the big window quick.
+    LayoutTest() : ScreenCapture(1.0f / 15.0f) {}
+
+    void SetUp() override {
+        MzLevelManager::ResetHomeScreenShown();
+        MzLeaderBoard::ForgetUserData();
+        OpenWindow("Mz Football layout", GetParam().w, GetParam().h);
+        if (IsSkipped()) return;
+        content::RegisterGameScenes(harness.GetEngine());
+    }
+    void TearDown() override {
+        MzLevelManager::ResetHomeScreenShown();
+        MzLeaderBoard::ForgetUserData();
+    }
+
+    MzLevelManager& Level() { return *MzLevelManager::Instance(); }
+
+    // Every shown button and label lies inside the window (a pixel of slack for rounding).
+    void ExpectAllInside(const std::string& screen) {
+        SCOPED_TRACE(screen + " at " + SizeName(GetParam()));
+        Capture("layout_" + screen + "_" + SizeName(GetParam()));
+        const ScreenRect window{glm::vec2(-1), glm::vec2(windowWidth + 1, windowHeight + 1)};
+        int checked = 0;
+        auto check = [&](const engine::GameObject& go, const char* what) {
+            const ScreenRect r = RectOf(go);
+            if (r.max.x - r.min.x < 1 || r.max.y - r.min.y < 1) return;  // scaled away
+            ++checked;
+            EXPECT_TRUE(r.min.x >= window.min.x && r.min.y >= window.min.y && r.max.x <= window.max.x &&
+                        r.max.y <= window.max.y)
+                << what << " \"" << (go.Parent() ? go.Parent()->Name + "/" : std::string()) + go.Name << "\" spans (" << r.min.x << ", " << r.min.y << ") to ("
+                << r.max.x << ", " << r.max.y << ")";
+        };
+        for (auto* b : engine::FindAllActive<engine::Button>()) check(b->GetGameObject(), "button");
+        for (auto* t : engine::FindAllActive<engine::Text>())
+            if (!t->GetText().empty() && t->GetGameObject().Name != "Shadow") check(t->GetGameObject(), "text");
+        EXPECT_GT(checked, 3);
+    }
+};
+
+TEST_P(LayoutTest, HomeProfileRankingAndEndPanelsFitTheWindow) {
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizers the leak checker's thread tracer crashes at the exit of this one run
+    // (the software renderer's threads at this window size); the release suite lays it out.
+    if (GetParam().w == 960 && GetParam().h == 540) GTEST_SKIP() << "laid out in the release suite";
+#endif
+    harness.GetEngine().LoadSceneNow("Level 1");
+    harness.Seconds(1.5);
+    ASSERT_TRUE(harness.ActiveScene().Find("ProfilePanel")->ActiveSelf()) << "a new player";
+    ExpectAllInside("profile");
+
+    mztest::StoreProfile();
+    MzLevelManager::ResetHomeScreenShown();
+    harness.GetEngine().LoadSceneNow("Level 1");
+    harness.Seconds(1.5);
+    ExpectAllInside("home");
+
+    auto* board = harness.ActiveScene().Find("LeaderboardPanel")->GetComponent<MzLeaderBoard>();
+    board->EnablePanel();
+    harness.Seconds(0.6);
+    ExpectAllInside("ranking");
+    board->DisablePanel();
+
+    auto& ui = *MzGameplayUIManager::Instance();
+    ui.EnableLevelComplete(true);
+    harness.Seconds(0.6);
+    ExpectAllInside("level_complete");
+    ui.EnableLevelComplete(false);
+    harness.Seconds(0.6);
+    ui.EnableLevelFailed(true);
+    harness.Seconds(0.6);
+    ExpectAllInside("level_failed");
+}
+
+TEST_P(LayoutTest, MergeControlsLeaveTheBaseFree) {
+    mztest::StoreProfile();
+    const content::LevelEntry* entry = content::FindLevel(4);
+    ASSERT_NE(entry, nullptr);
+    harness.LoadScene("Level 4", [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
+    ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
+    Level().StartLevel();
+    harness.Seconds(0.8);
+    ExpectAllInside("merge_board");
+
+    auto* base = engine::FindFirstActive<MzMergerPlayerBase>();
+    ASSERT_NE(base, nullptr);
+    engine::Camera& camera = *engine::Camera::Main();
+    // The base as the player sees it: every tile's pad, half a tile round its middle.
+    std::vector<ScreenRect> pads;
+    for (const auto& tile : base->tiles) {
+        if (!tile) continue;
+        const glm::vec3 at = tile->GetPlacementPosition();
+        ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+        for (float dx : {-0.5f, 0.5f})
+            for (float dz : {-0.5f, 0.5f}) {
+                const glm::vec2 p(camera.WorldToScreenPoint(at + glm::vec3(dx, 0, dz)));
+                r.min = glm::min(r.min, p);
+                r.max = glm::max(r.max, p);
+            }
+        pads.push_back(r);
+    }
+    ASSERT_FALSE(pads.empty());
+    for (engine::GameObject* button : {&engine::FindFirstActive<MzMoSpawnButton>()->GetGameObject(),
+                                       &engine::FindFirstActive<MzFightButton>()->GetGameObject()}) {
+        const ScreenRect r = RectOf(*button);
+        for (std::size_t i = 0; i < pads.size(); ++i)
+            EXPECT_FALSE(r.Overlaps(pads[i])) << button->Name << " covers tile " << i << " at " << SizeName(GetParam());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest,
+                         ::testing::Values(WindowSize{540, 960}, WindowSize{1080, 1920},
+                                           WindowSize{960, 540}, WindowSize{400, 1000}),
+                         [](const auto& info) { return SizeName(info.param); });
+
+}  // namespace
