@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "content/game_content.h"
+#include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "flow/level_manager.h"

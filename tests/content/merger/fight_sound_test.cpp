@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "flow/level_manager.h"
@@ -63,6 +64,7 @@ Heard Fight(int scene, const std::string& board) {
         go.AddComponent<MzSoundManager>().bgMusic = &music;
     });
     harness.Frames(2);
+    content::RegisterGameLevels();
     const content::LevelEntry* entry = content::FindLevel(scene);
     EXPECT_NE(entry, nullptr);
     if (!entry) return heard;

@@ -17,7 +17,7 @@
 #include "content/tictactoe/turn_result_text.h"
 #include "flow/level_manager.h"
 #include "modes/tictactoe/match_manager.h"
-#include "modes/tictactoe/sensible_player.h"
+#include "content/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
