@@ -122,9 +122,9 @@ std::optional<LeaderboardEntry> ReadEntry(const Json& item, std::string& why) {
         return std::nullopt;
     }
     LeaderboardEntry e;
-    const auto name = item.find("Username");
-    const auto score = item.find("Score");
-    const auto rank = item.find("Rank");
+    const auto name = item.find(wire::kUsernameMember);
+    const auto score = item.find(wire::kScoreMember);
+    const auto rank = item.find(wire::kRankMember);
     if (name == item.end() || !name->is_string()) {
         why = "an entry has no Username";
         return std::nullopt;
@@ -138,7 +138,7 @@ std::optional<LeaderboardEntry> ReadEntry(const Json& item, std::string& why) {
         return std::nullopt;
     }
     e.Username = name->get<std::string>();
-    if (const auto extra = item.find("Extra"); extra != item.end() && extra->is_string())
+    if (const auto extra = item.find(wire::kExtraMember); extra != item.end() && extra->is_string())
         e.Extra = extra->get<std::string>();
     return e;
 }
@@ -187,8 +187,9 @@ void LeaderboardClient::FetchOwnRank(const std::string& publicKey, OwnRankComple
     }
     WithIdentity(
         [this, publicKey, completion](const std::string& guid) {
-            const std::string url = Route("/rank") + "?publicKey=" + WebClient::UrlEncode(publicKey) +
-                                    "&userGuid=" + WebClient::UrlEncode(guid);
+            const std::string url =
+                fmt::format("{}?{}={}&{}={}", Route(wire::kRankRoute), wire::kPublicKeyField,
+                            WebClient::UrlEncode(publicKey), wire::kUserGuidField, WebClient::UrlEncode(guid));
             WebClient::Current().Get(
                 url,
                 [guid, completion](const WebResponse& r) {
