@@ -19,22 +19,10 @@
 #include "platform/audio/master_limiter.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
+#include "content/merger/stored_board.h"
 #include "support/returning_player.h"
 
 namespace {
-
-// A stored player board of units of the given levels, from the first tile on.
-std::string Board(const std::string& levels) {
-    std::string items;
-    for (std::size_t tile = 0; tile < levels.size(); ++tile) {
-        if (tile) items += ',';
-        items += "{\"id\":{\"id\":" + std::to_string(tile) +
-                 "},\"baseId\":{\"baseId\":1,\"baseType\":0},\"isEmpty\":false,"
-                 "\"mergeableObjectId\":{\"id\":" +
-                 levels.substr(tile, 1) + ",\"sportsType\":10}}";
-    }
-    return "{\"items\":[" + items + "]}";
-}
 
 struct Heard {
     std::vector<engine::PlayRecord> plays;
@@ -47,7 +35,7 @@ Heard Fight(int scene, const std::string& board) {
     MzLevelManager::ResetHomeScreenShown();
     mztest::EngineHarness harness;
     mztest::StoreProfile();
-    engine::PersistentStore::Get().SetString("Player 1", Board(board));
+    engine::PersistentStore::Get().SetString("Player 1", mztest::StoredBoard(board));
     auto& audio = harness.GetEngine().GetSystem<engine::Audio>();
     EXPECT_NE(audio.NullDevice(), nullptr);
     if (!audio.NullDevice()) return heard;

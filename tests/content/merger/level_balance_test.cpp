@@ -17,22 +17,10 @@
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
+#include "content/merger/stored_board.h"
 #include "support/returning_player.h"
 
 namespace {
-
-// A stored player board of units of the given levels, from the first tile on.
-std::string Board(const std::string& levels) {
-    std::string items;
-    for (std::size_t tile = 0; tile < levels.size(); ++tile) {
-        if (tile) items += ',';
-        items += "{\"id\":{\"id\":" + std::to_string(tile) +
-                 "},\"baseId\":{\"baseId\":1,\"baseType\":0},\"isEmpty\":false,"
-                 "\"mergeableObjectId\":{\"id\":" +
-                 levels.substr(tile, 1) + ",\"sportsType\":10}}";
-    }
-    return "{\"items\":[" + items + "]}";
-}
 
 struct FightEnd {
     FightOutcome outcome = FightOutcome::Draw;
@@ -46,7 +34,7 @@ FightEnd Fight(int scene, const std::string& board) {
     // The same fight every run.
     engine::Random::Seed(11);
     mztest::StoreProfile();
-    engine::PersistentStore::Get().SetString("Player 1", Board(board));
+    engine::PersistentStore::Get().SetString("Player 1", mztest::StoredBoard(board));
     content::RegisterGameLevels();
     const content::LevelEntry* entry = content::FindLevel(scene);
     EXPECT_NE(entry, nullptr);
