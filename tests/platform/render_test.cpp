@@ -156,6 +156,32 @@ TEST_F(RenderTest, ScreenshotOfTheTestSceneShowsPitchBallTextButtonAndImage) {
     EXPECT_GT(pic.Count(img, [](Rgb c) { return c.r < 80 && c.g < 80 && c.b < 80; }), 20);
 }
 
+TEST_F(RenderTest, AHiddenWindowDrawsNothingUntilItIsShownAgain) {
+    if (!Render().OpenWindow(270, 480, "hidden window", true))
+        GTEST_SKIP() << "no GL context: " << Render().LastError();
+    AddCamera();
+    MeshRenderer& ball = AddShape("Ball", PrimitiveType::Sphere, Material::Create("White"));
+    harness.Frames(2);
+    auto centre = [&] {
+        Picture pic;
+        EXPECT_TRUE(Render().ReadPixels(pic.rgba, pic.width, pic.height));
+        return pic.AtFraction(0.5f, 0.5f);
+    };
+    const Rgb shown = centre();
+    ASSERT_GT(shown.r, 150) << "the white ball in the middle";
+
+    // Minimised: the ball goes, but nothing is drawn, so the last frame stays on the window.
+    ball.GetGameObject().SetActive(false);
+    harness.GetEngine().SetDisplayHidden(true);
+    harness.Frames(3);
+    EXPECT_EQ(centre().r, shown.r) << "a hidden window drew a frame";
+    EXPECT_EQ(centre().g, shown.g);
+
+    harness.GetEngine().SetDisplayHidden(false);
+    harness.Frames(1);
+    EXPECT_LT(centre().r, shown.r - 40) << "shown again, the frame without the ball is drawn";
+}
+
 TEST_F(RenderTest, ScreenshotWithoutAWindowFailsWithAnErrorLine) {
     harness.LoadScene("RenderTest", BuildRenderTestScene);
     harness.Frames(1);

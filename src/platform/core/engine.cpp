@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -99,16 +98,23 @@ void Engine::AdvanceTime() {
     if (_config.clock == ClockKind::Virtual) {
         dt = _config.virtualFrameTime;
     } else {
-        auto now = std::chrono::steady_clock::now();
-        // The game's target, and never faster than the display shows frames.
-        int cap = _time.targetFrameRate;
-        if (_time.displayRefreshRate > 0) cap = cap > 0 ? std::min(cap, _time.displayRefreshRate) : _time.displayRefreshRate;
-        if (_clockStarted && cap > 0) {
-            const auto frame = std::chrono::duration<double>(1.0 / cap);
-            const auto due = _lastReal + std::chrono::duration_cast<std::chrono::steady_clock::duration>(frame);
+        FrameClock& clock = _config.realClock ? *_config.realClock : FrameClock::Steady();
+        auto now = clock.Now();
+        if (_clockStarted) {
+            // The game's target, never faster than the display shows frames; hidden, a long wait
+            // that input cuts short.
+            const auto due = NextFrameDue(
+                _lastReal, FrameRateCap(_time.targetFrameRate, _time.displayRefreshRate),
+                _displayHidden);
             if (now < due) {
-                std::this_thread::sleep_until(due);
-                now = std::chrono::steady_clock::now();
+                bool waited = false;
+                if (_displayHidden) {
+                    const double seconds = std::chrono::duration<double>(due - now).count();
+                    for (InputSource* src : _inputSources)
+                        if ((waited = src->WaitForInput(seconds))) break;
+                }
+                if (!waited) clock.SleepUntil(due);
+                now = clock.Now();
             }
         }
         dt = _clockStarted ? std::chrono::duration<float>(now - _lastReal).count() : 1.0f / 60.0f;

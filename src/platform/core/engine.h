@@ -25,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/frame_clock.h"
 #include "platform/core/game_object.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
@@ -63,6 +64,8 @@ struct EngineConfig {
     bool headless = true;
     int screenWidth = 540;
     int screenHeight = 960;
+    // The real clock's source of time and sleep (null: the steady clock).
+    FrameClock* realClock = nullptr;
 };
 
 class Engine {
@@ -113,6 +116,10 @@ public:
     // The display's refresh rate, from the window (0: none): the real clock never runs frames
     // faster than it.
     void SetDisplayRefreshRate(int hz) { _time.displayRefreshRate = hz > 0 ? hz : 0; }
+    // The window is minimised or hidden (from the window): nothing is drawn, and a real-clock frame
+    // waits for input (frame_clock.h) instead of spinning.
+    void SetDisplayHidden(bool hidden) { _displayHidden = hidden; }
+    bool DisplayHidden() const { return _displayHidden; }
     InputState& InputData() { return _input; }
     void AddInputSource(InputSource* source) { _inputSources.push_back(source); }
     void RemoveInputSource(InputSource* source);
@@ -206,6 +213,7 @@ private:
     std::vector<InputSource*> _inputSources;
     std::chrono::steady_clock::time_point _lastReal;
     bool _clockStarted = false;
+    bool _displayHidden = false;
     bool _quit = false;
 
     std::map<std::string, SceneBuilder, std::less<>> _registry;

@@ -79,6 +79,9 @@ class InputSource {
 public:
     virtual ~InputSource() = default;
     virtual void Poll(InputState& state, std::uint64_t frame) = 0;
+    // Blocks until this source has input pending or `seconds` have passed; false, at once, when it
+    // cannot wait (the frame loop then sleeps on its clock instead).
+    virtual bool WaitForInput(double /*seconds*/) { return false; }
 };
 
 // Test driver: presses and releases at screen points on given frames.

@@ -1,5 +1,6 @@
 #include "platform/render/window.h"
 
+#include <algorithm>
 #include <string>
 
 #include <SDL.h>
@@ -156,6 +157,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 }
 
 Window::~Window() {
+    if (_minimised) SetMinimised(false);
     if (_registered && Engine::HasCurrent()) Engine::Current().RemoveInputSource(this);
     if (_context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(_context));
     if (_window) SDL_DestroyWindow(Sdl(_window));
@@ -189,19 +191,29 @@ void Window::SetVsync(bool on) {
 }
 
 void Window::StartPacing() {
-    // Adaptive vsync (a late frame is shown at once instead of waiting a whole refresh), else plain.
-    if (SDL_GL_SetSwapInterval(-1) == 0)
-        _vsync = -1;
-    else if (SDL_GL_SetSwapInterval(1) == 0)
-        _vsync = 1;
-    else
-        _vsync = 0;
+    _vsync = static_cast<int>(
+        ChooseSwapInterval([](int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }));
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(Sdl(_window));
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         _refreshRate = mode.refresh_rate;
     // Whether or not the swap waits, no frame comes faster than the display can show it.
     if (Engine::HasCurrent()) Engine::Current().SetDisplayRefreshRate(_offscreen ? 0 : _refreshRate);
+}
+
+bool Window::Minimised() const {
+    return _minimised || (Engine::HasCurrent() && Engine::Current().DisplayHidden());
+}
+
+void Window::SetMinimised(bool minimised) {
+    _minimised = minimised;
+    if (Engine::HasCurrent()) Engine::Current().SetDisplayHidden(minimised);
+}
+
+bool Window::WaitForInput(double seconds) {
+    // Returns at the first event (the window shown again, a key), leaving it for the next poll.
+    SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
+    return true;
 }
 
 void Window::UpdateScreenSize() {
@@ -225,11 +237,7 @@ void Window::Poll(InputState& state, std::uint64_t /*frame*/) {
         SDL_ShowCursor(_cursorVisible ? SDL_ENABLE : SDL_DISABLE);
     }
     SDL_Event e;
-    // Minimised, nothing is drawn and the game is paused: sleep until something happens (at most
-    // a quarter second, so requests in flight still complete) instead of spinning.
-    bool pending = _minimised && SDL_WaitEventTimeout(&e, 250) == 1;
-    while (pending || SDL_PollEvent(&e)) {
-        pending = false;
+    while (SDL_PollEvent(&e)) {
         InputEvent ev;
         switch (e.type) {
             case SDL_QUIT:
@@ -246,7 +254,7 @@ void Window::Poll(InputState& state, std::uint64_t /*frame*/) {
                         break;
                     case SDL_WINDOWEVENT_MINIMIZED:
                     case SDL_WINDOWEVENT_HIDDEN:
-                        _minimised = true;
+                        SetMinimised(true);
                         state.Push(InputEvent{InputEvent::Kind::PauseRequest});
                         break;
                     case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -256,7 +264,7 @@ void Window::Poll(InputState& state, std::uint64_t /*frame*/) {
                     case SDL_WINDOWEVENT_SHOWN:
                     case SDL_WINDOWEVENT_EXPOSED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                        _minimised = false;
+                        SetMinimised(false);
                         break;
                     default:
                         break;

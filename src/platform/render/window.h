@@ -4,8 +4,9 @@
 // key, text and wheel events into the engine's input (screen origin bottom-left, drawable pixels),
 // keeps Screen at the drawable size and asks the engine to quit when the window is closed. Frames are
 // paced by the display: vsync where it is offered, and never faster than the refresh rate. A
-// minimised or unfocused window asks the game to pause (InputEvent::PauseRequest); minimised, the
-// window waits on its events instead of spinning.
+// minimised or unfocused window asks the game to pause (InputEvent::PauseRequest); minimised, it
+// tells the engine its display is hidden, and the frame loop waits on the window's events instead
+// of spinning (platform/core/frame_clock.h).
 
 #include <cstdint>
 #include <memory>
@@ -48,10 +49,12 @@ class Window : public InputSource {
     // refresh rate (60 when the display does not say).
     bool VsyncOn() const { return _vsync != 0; }
     int RefreshRate() const { return _refreshRate; }
-    // Minimised or hidden: nothing is worth drawing.
-    bool Minimised() const { return _minimised; }
+    // Minimised or hidden (by the window's events or the engine's hidden display): nothing is
+    // worth drawing.
+    bool Minimised() const;
 
     void Poll(InputState& state, std::uint64_t frame) override;
+    bool WaitForInput(double seconds) override;
 
   private:
     Window() = default;
@@ -59,6 +62,7 @@ class Window : public InputSource {
     // Vsync where the display offers it, and the engine's frames capped at its refresh rate.
     void StartPacing();
     glm::vec2 ToScreen(float windowX, float windowY) const;
+    void SetMinimised(bool minimised);
 
     void* _window = nullptr;   // SDL_Window*
     void* _context = nullptr;  // SDL_GLContext
