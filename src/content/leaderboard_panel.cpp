@@ -131,6 +131,12 @@ MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
     emptyText.bestFit = false;
     empty.SetActive(false);
 
+    auto& failed = ui::Rect(card, "FetchFailed", {0.5f, 0.5f}, {0, 80}, {760, 300}).GetGameObject();
+    engine::Text& failedText = ui::Label(failed, "Could not reach the leaderboard",
+                                         RowText(56, engine::TextAnchor::MiddleCenter, false));
+    failedText.bestFit = false;
+    failed.SetActive(false);
+
     auto& loading = ui::Rect(card, "Loading", {0.5f, 0.5f}, {0, 60}, {400, 300}).GetGameObject();
     auto& ball = ui::Rect(loading, "Ball", {0.5f, 0.5f}, {0, 50}, {150, 150}).GetGameObject();
     ui::Icon(ball, ui::FootballIcon());
@@ -154,6 +160,7 @@ MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
     board.viewport = &view;
     board.pinnedRow = &pinned;
     board.emptyBoard = &empty;
+    board.fetchFailed = &failed;
     ScaleInOnEnable(board, *modal.scale);
     panel.SetActive(false);
     return board;

@@ -82,8 +82,9 @@ void MzLeaderBoard::UpdatePinnedRow() {
     if (go.ActiveSelf() != show) go.SetActive(show);
 }
 
-void MzLeaderBoard::ShowEmptyBoard() {
-    if (emptyBoard) emptyBoard->SetActive(true);
+void MzLeaderBoard::ShowNotice(engine::GameObject* notice) {
+    for (engine::GameObject* n : {emptyBoard.Get(), fetchFailed.Get()})
+        if (n) n->SetActive(n == notice);
     if (_dataRowArr)
         for (const auto& row : *_dataRowArr)
             if (row) row->GetGameObject().SetActive(false);
@@ -129,9 +130,12 @@ void MzLeaderBoard::GetLeaderBoard() {
             std::optional<std::vector<LeaderboardEntry>> entries) {
             if (!self) return;  // the scene went away meanwhile
             if (self->loading) self->loading->SetActive(false);
-            if (!entries) return;
+            if (!entries) {
+                self->ShowNotice(self->fetchFailed.Get());
+                return;
+            }
             if (entries->empty()) {
-                self->ShowEmptyBoard();
+                self->ShowNotice(self->emptyBoard.Get());
                 return;
             }
             self->Render(*entries);
@@ -142,7 +146,7 @@ void MzLeaderBoard::Render(const std::vector<LeaderboardEntry>& entries) {
     auto& rows = *_dataRowArr;
     const std::string ownName = _userData ? LeaderboardName(*_userData) : std::string();
     const std::vector<int> ranks = SharedRanks(entries);
-    if (emptyBoard) emptyBoard->SetActive(false);
+    ShowNotice(nullptr);
     _ownRow.reset();
     _ownEntry.reset();
     std::size_t i = 0;

@@ -4,8 +4,10 @@
 // demand and reused by later fetches. Equal scores share a rank (the first of them). The player's
 // own row stays in sight: while it is scrolled out of the viewport, or not among the shown rows at
 // all, the pinned row under the list shows it (its rank then comes from the service's own-rank
-// route; without an answer there the pinned row stays hidden). An empty board shows emptyBoard. It also uploads the player's entry after a won level, and
-// seeds the board with bot players for development.
+// route; without an answer there the pinned row stays hidden). An empty board shows emptyBoard, a
+// failed fetch fetchFailed, each instead of the rows (which keep their content for the next fetch
+// that succeeds). It also uploads the player's entry after a won level, and seeds the board with
+// bot players for development.
 //
 // The player is known on the board by the profile's name followed by its creation tick count
 // ("Mia638712345678901234"); the gender travels in the entry's extra text as {"Gender":"Male"}.
@@ -57,6 +59,8 @@ class MzLeaderBoard : public MzUIPanel {
     engine::Ref<MzLeaderBoardDataRow> pinnedRow;
     // Shown instead of rows when the board has no entries.
     engine::Ref<engine::GameObject> emptyBoard;
+    // Shown instead of rows when the fetch failed (no answer, or not a board).
+    engine::Ref<engine::GameObject> fetchFailed;
 
     // Fetches the board and renders it.
     void GetLeaderBoard();
@@ -93,7 +97,8 @@ class MzLeaderBoard : public MzUIPanel {
 
   private:
     void Render(const std::vector<LeaderboardEntry>& entries);
-    void ShowEmptyBoard();
+    // Shows `notice` (the empty board or the failed fetch) instead of the rows.
+    void ShowNotice(engine::GameObject* notice);
     void FetchOwnRank();
     // Shows or hides the pinned row for where the own row is now.
     void UpdatePinnedRow();

@@ -71,7 +71,7 @@ class LeaderboardTest : public mztest::EngineTest {
             }
             if (s.path == "/get") {
                 std::lock_guard lock(mutex);
-                return TestWebServer::Reply{200, board, "application/json", delay};
+                return TestWebServer::Reply{boardStatus, board, "application/json", delay};
             }
             if (s.path == "/rank") {
                 std::lock_guard lock(mutex);
@@ -130,6 +130,7 @@ class LeaderboardTest : public mztest::EngineTest {
     TestWebServer server;
     std::mutex mutex;
     std::string board = "[]";
+    int boardStatus = 200;
     TestWebServer::Reply ownRank{404, "no entry"};
     std::chrono::milliseconds delay{0};
     int guids = 0;
@@ -291,6 +292,56 @@ TEST_F(LeaderboardTest, EqualScoresShareARankAndAnEmptyBoardSaysSo) {
     Open();
     EXPECT_FALSE(panel->emptyBoard->ActiveSelf());
     EXPECT_TRUE(panel->Rows()[0]->GetGameObject().ActiveSelf());
+}
+
+TEST_F(LeaderboardTest, AFailedFetchSaysTheBoardCouldNotBeReachedNotThatItIsEmpty) {
+    SetBoard(Board(3));
+    Build();
+    Open();
+    EXPECT_FALSE(panel->fetchFailed->ActiveSelf());
+
+    // A service error and an answer that is no board both fail the fetch.
+    struct Case {
+        int status;
+        const char* body;
+    };
+    for (const Case& c : {Case{500, "[]"}, Case{200, "not a board"}}) {
+        SCOPED_TRACE(std::to_string(c.status) + " " + c.body);
+        panel->DisablePanel();
+        {
+            std::lock_guard lock(mutex);
+            boardStatus = c.status;
+            board = c.body;
+        }
+        Open();
+        ASSERT_TRUE(panel->fetchFailed->ActiveSelf());
+        const auto* failedText = panel->fetchFailed->GetComponentInChildren<engine::Text>();
+        ASSERT_NE(failedText, nullptr);
+        EXPECT_EQ(failedText->GetText(), "Could not reach the leaderboard");
+        EXPECT_FALSE(panel->emptyBoard->ActiveSelf()) << "a failure is not an empty board";
+        EXPECT_FALSE(panel->loading->ActiveSelf());
+        for (const auto* row : panel->Rows()) {
+            EXPECT_FALSE(row->GetGameObject().ActiveSelf()) << "no stale rows under the message";
+            EXPECT_FALSE(TextOf(row->userScore).empty()) << "the rows keep their content";
+        }
+    }
+
+    // The next fetch that succeeds shows the board again, with no message.
+    panel->DisablePanel();
+    {
+        std::lock_guard lock(mutex);
+        boardStatus = 200;
+        board = Board(3);
+    }
+    Open();
+    EXPECT_FALSE(panel->fetchFailed->ActiveSelf());
+    ASSERT_EQ(panel->Rows().size(), 3u);
+    for (const auto* row : panel->Rows()) EXPECT_TRUE(row->GetGameObject().ActiveSelf());
+    panel->DisablePanel();
+    SetBoard("[]");
+    Open();
+    EXPECT_TRUE(panel->emptyBoard->ActiveSelf());
+    EXPECT_FALSE(panel->fetchFailed->ActiveSelf());
 }
 
 TEST_F(LeaderboardTest, ThePlayersRowIsPinnedUnderTheListWhileItIsOutOfSight) {
