@@ -15,7 +15,7 @@ void CoverContent::OnUpdate() {
 void BuildCoverContent(engine::GameObject& overlay, engine::Image& cover) {
     auto& holder = ui::Stretched(overlay, "CoverContent").GetGameObject();
     auto& group = holder.AddComponent<engine::CanvasGroup>();
-    group.alpha = 0;
+    group.alpha = cover.color.a;
     group.blocksRaycasts = false;
     auto& ball = ui::Rect(holder, "Ball", {0.5f, 0.5f}, {0, 0}, {170, 170}).GetGameObject();
     ui::Icon(ball, ui::FootballIcon()).raycastTarget = false;

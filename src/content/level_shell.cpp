@@ -459,7 +459,8 @@ void BuildFade(engine::GameObject& canvas, LevelShell& shell) {
     shell.fadePanel = &fadeObject.AddComponent<MzFadePanel>();
     shell.fadePanel->image = &image;
     BuildCoverContent(fadeObject, image);
-    fadeObject.SetActive(false);
+    // A level scene opens covered: its first frame is drawn before the level manager's start
+    // covers it, and would show the home screen of a level that may go straight into play.
 }
 
 }  // namespace

@@ -236,11 +236,23 @@ TEST_F(LevelFlowTest, NextClosesThePanelAndLoadsTheNextLevelScene) {
     EXPECT_TRUE(Shown(shell.fadePanel)) << "the screen starts to cover";
     EXPECT_EQ(MzLevelManager::LevelAttempt, 1);
     EXPECT_EQ(Active(), "Level 1") << "the panel closes before anything loads";
-    ASSERT_TRUE(harness.FramesUntil([&] { return Active() == "Level 2"; }, 60));
+    // No frame on the way shows the next level's home screen: until the level plays, its main
+    // menu is only ever under the whole cover.
+    auto homeScreenInSight = [&] {
+        if (!Shown(shell.mainMenu)) return false;
+        return !Shown(shell.fadePanel) || shell.fadePanel->image->color.a < 1.0f;
+    };
+    int framesInSight = 0;
+    ASSERT_TRUE(harness.FramesUntil([&] {
+        framesInSight += Active() == "Level 2" && homeScreenInSight();
+        return Active() == "Level 2" && Level().LevelState == State::Progress;
+    }, 300));
+    EXPECT_EQ(framesInSight, 0) << "the home screen flashed on the way to play";
     EXPECT_EQ(MzGameManager::CurrentLevel(), 2);
     EXPECT_EQ(MzGameManager::LevelNumber(), 2);
     harness.Seconds(2.2);
     EXPECT_EQ(Level().LevelState, State::Progress) << "the next level goes straight on";
+    EXPECT_FALSE(homeScreenInSight());
 }
 
 // A won level is never played again from its panel (its win and reward would count twice): every
