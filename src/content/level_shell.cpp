@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/card_fit.h"
 #include "content/cover_content.h"
 #include "content/effects/points_count_up.h"
 #include "content/effects/points_flight.h"
@@ -261,6 +262,7 @@ struct EndPanelParts {
     engine::GameObject* card;
     MzDoScale* scale;
     engine::Text* message;
+    CardFit* fit;
 };
 
 // Plays a level's outcome jingle as its end panel opens.
@@ -297,7 +299,7 @@ EndPanelParts EndPanel(engine::GameObject& canvas, const std::string& name,
     ScaleInOnEnable(component, scale);
     JingleOnEnable(component, jingle);
     panel.SetActive(false);
-    return {&panel, &card, &scale, &messageText};
+    return {&panel, &card, &scale, &messageText, modal.fit};
 }
 
 void Emblem(engine::GameObject& card, const glm::vec4& color, const std::string& mark) {
@@ -416,15 +418,16 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
         auto& levelInfo = levelLabel.AddComponent<MzLevelInfo>();
         levelInfo.levelTxt = &levelText;
         levelInfo.prefix = "LEVEL ";
-        // Two lines if it needs them, never shrunk below 20 pixels of a phone-sized window.
+        // Two lines if it needs them, never under 20 pixels a line whatever the window.
         ui::LabelStyle tipStyle;
         tipStyle.size = 44;
         tipStyle.bold = false;
         tipStyle.color = P::Ink;
         tipStyle.shadow = {0, 0};
         engine::Text& tipText =
-            ui::Label(*parts.card, "Tip", {0.5f, 0.5f}, {0, -72}, {780, 120}, tip, tipStyle);
+            ui::Label(*parts.card, "Tip", {0.5f, 0.5f}, {0, -86}, {800, 150}, tip, tipStyle);
         tipText.minFontSize = 40;
+        parts.fit->KeepReadable(tipText);
         EndChoice choice(!loadsLevels);
         choice.Wire(
             ui::AddButton<MzRestartButton>(*parts.card, "RestartButton", {0.5f, 0.5f}, {0, -240},

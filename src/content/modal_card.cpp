@@ -1,5 +1,9 @@
 #include "content/modal_card.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "content/card_fit.h"
 #include "content/ui_kit.h"
 #include "platform/core/ref.h"
 #include "platform/tween/ease.h"
@@ -15,7 +19,14 @@ ModalCard BuildModalCard(engine::GameObject& parent, const std::string& name,
     ModalCard out;
     auto& panel = ui::Stretched(parent, name).GetGameObject();
     ui::Backdrop(panel, "Dim", {0.01f, 0.03f, 0.1f, 0.62f});
-    auto& card = ui::Rect(panel, "Card", {0.5f, 0.5f}, style.cardOffset, style.cardSize).GetGameObject();
+    auto& holder = ui::Stretched(panel, "Fit").GetGameObject();
+    auto& fit = holder.AddComponent<CardFit>();
+    // Scaled about the window's middle: the card's reach from it both ways, the ribbon's overhang
+    // at the top counted.
+    constexpr float kRibbonOverhang = 85;
+    fit.extent = {std::max(style.ribbonWidth, style.cardSize.x),
+                  style.cardSize.y + 2 * (std::abs(style.cardOffset.y) + kRibbonOverhang)};
+    auto& card = ui::Rect(holder, "Card", {0.5f, 0.5f}, style.cardOffset, style.cardSize).GetGameObject();
     ui::Card(card, P::White, 1.6f);
     auto& scale = card.AddComponent<MzDoScale>();
     scale.runOnStart = false;
@@ -37,6 +48,7 @@ ModalCard BuildModalCard(engine::GameObject& parent, const std::string& name,
     out.panel = &panel;
     out.card = &card;
     out.scale = &scale;
+    out.fit = &fit;
     return out;
 }
 

@@ -2,7 +2,7 @@
 // The card every modal panel is built on: a full-screen dim backdrop that also swallows taps meant
 // for the screen behind, a white rounded card in the middle that pops in when the panel opens (and
 // shrinks away when a panel closes through it), and a two-tone ribbon across the card's top with
-// the title. The end panels, the profile panel and the ranking all use it, so they look and move
+// the title. In a wide window the card is drawn larger, as the window's height allows. The end panels, the profile panel and the ranking all use it, so they look and move
 // alike.
 
 #include <string>
@@ -18,6 +18,8 @@ class Text;
 }  // namespace engine
 
 namespace content {
+
+class CardFit;
 
 struct ModalCardStyle {
     glm::vec2 cardSize{880, 1100};
@@ -35,6 +37,8 @@ struct ModalCard {
     engine::GameObject* card = nullptr;   // the panel's content goes here
     MzDoScale* scale = nullptr;
     engine::Text* title = nullptr;
+    // Grows the card in wide windows and keeps its small texts readable (card_fit.h).
+    CardFit* fit = nullptr;
 };
 
 // Builds the panel root (active; the caller hides it once its panel component is on) under

@@ -1,6 +1,7 @@
 // Every screen laid out in four windows: the portrait phone (540 x 960) and its double, a
 // landscape window (960 x 540) and a narrow tall one (400 x 1000). On each, every button and label
-// that shows lies inside the window, and in a merge level the spawn and fight buttons leave the
+// that shows lies inside the window, the end panels' tips read at 20 pixels a line or more, the
+// tic-tac-toe board is in view in play, and in a merge level the spawn and fight buttons leave the
 // player's base free. With MZ_SCREENS_DIR set each screen is written there as
 // screen_layout_<screen>_<w>x<h>.png.
 
@@ -17,6 +18,7 @@
 #include "modes/merger/merger_player_base.h"
 #include "modes/merger/mo_spawn_button.h"
 #include "modes/merger/tile.h"
+#include "modes/tictactoe/tile.h"
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -79,7 +81,7 @@ class LayoutTest : public mztest::ScreenCapture, public ::testing::WithParamInte
     MzLevelManager& Level() { return *MzLevelManager::Instance(); }
 
     // Every shown button and label lies inside the window (a pixel of slack for rounding).
-    void ExpectAllInside(const std::string& screen) {
+    void ExpectAllInside(const std::string& screen, int atLeast = 4) {
         SCOPED_TRACE(screen + " at " + SizeName(GetParam()));
         Capture("layout_" + screen + "_" + SizeName(GetParam()));
         const ScreenRect window{glm::vec2(-1), glm::vec2(windowWidth + 1, windowHeight + 1)};
@@ -96,16 +98,11 @@ class LayoutTest : public mztest::ScreenCapture, public ::testing::WithParamInte
         for (auto* b : engine::FindAllActive<engine::Button>()) check(b->GetGameObject(), "button");
         for (auto* t : engine::FindAllActive<engine::Text>())
             if (!t->GetText().empty() && t->GetGameObject().Name != "Shadow") check(t->GetGameObject(), "text");
-        EXPECT_GT(checked, 3);
+        EXPECT_GE(checked, atLeast);
     }
 };
 
 TEST_P(LayoutTest, HomeProfileRankingAndEndPanelsFitTheWindow) {
-#if defined(__SANITIZE_ADDRESS__)
-    // Under the sanitizers the leak checker's thread tracer crashes at the exit of this one run
-    // (the software renderer's threads at this window size); the release suite lays it out.
-    if (GetParam().w == 960 && GetParam().h == 540) GTEST_SKIP() << "laid out in the release suite";
-#endif
     harness.GetEngine().LoadSceneNow("Level 1");
     harness.Seconds(1.5);
     ASSERT_TRUE(harness.ActiveScene().Find("ProfilePanel")->ActiveSelf()) << "a new player";
@@ -123,15 +120,45 @@ TEST_P(LayoutTest, HomeProfileRankingAndEndPanelsFitTheWindow) {
     ExpectAllInside("ranking");
     board->DisablePanel();
 
+    // In play: the points, the level, the pause button, and every tile of the board in view.
+    Level().StartLevel();
+    harness.Seconds(1.0);
+    ExpectAllInside("tictactoe_play", 3);
+    const auto tiles = engine::FindAllActive<TicTacToeTile>();
+    ASSERT_EQ(tiles.size(), 9u);
+    for (const TicTacToeTile* tile : tiles) {
+        const glm::vec3 p = engine::Camera::Main()->WorldToScreenPoint(tile->GetTransform().Position());
+        EXPECT_TRUE(p.z > 0 && p.x > 0 && p.y > 0 && p.x < windowWidth && p.y < windowHeight)
+            << tile->GetGameObject().Name << " at (" << p.x << ", " << p.y << ") out of "
+            << SizeName(GetParam());
+    }
+
     auto& ui = *MzGameplayUIManager::Instance();
-    ui.EnableLevelComplete(true);
-    harness.Seconds(0.6);
-    ExpectAllInside("level_complete");
-    ui.EnableLevelComplete(false);
-    harness.Seconds(0.6);
-    ui.EnableLevelFailed(true);
-    harness.Seconds(0.6);
-    ExpectAllInside("level_failed");
+    struct Panel {
+        void (MzGameplayUIManager::*enable)(bool);
+        const char* shot;
+        const char* panel;
+    };
+    for (const Panel& p : {Panel{&MzGameplayUIManager::EnableLevelComplete, "level_complete", "LevelCompletePanel"},
+                           Panel{&MzGameplayUIManager::EnableLevelFailed, "level_failed", "LevelFailedPanel"},
+                           Panel{&MzGameplayUIManager::EnableLevelDraw, "draw", "LevelDrawPanel"}}) {
+        (ui.*p.enable)(true);
+        harness.Seconds(0.6);
+        ExpectAllInside(p.shot);
+        // The tips under the message read at 20 pixels a line or more.
+        if (engine::GameObject* tip = harness.ActiveScene().Find(p.panel)->FindDescendant("Tip")) {
+            auto* text = tip->GetComponentInChildren<engine::Text>();
+            ASSERT_NE(text, nullptr);
+            const auto& rect = dynamic_cast<const engine::RectTransform&>(text->GetTransform());
+            const auto c = rect.WorldCorners();
+            const float pixelsPerUnit = (c[2].y - c[0].y) / rect.Rect().size.y;
+            text->Extent();  // laid out for this window
+            EXPECT_GE(text->LaidFontSize() * pixelsPerUnit, 20.0f - 0.01f)
+                << p.shot << " tip at " << SizeName(GetParam());
+        }
+        (ui.*p.enable)(false);
+        harness.Seconds(0.6);
+    }
 }
 
 TEST_P(LayoutTest, MergeControlsLeaveTheBaseFree) {

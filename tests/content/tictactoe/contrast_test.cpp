@@ -131,8 +131,9 @@ TEST_F(TextContrastTest, TheFailedCardsMessageLevelAndTip) {
     ASSERT_NE(level, nullptr);
     EXPECT_GE(OfLabel(*level), kReadable) << "the level";
     // The tip is drawn at a size a phone can read: at least 20 pixels a line at 540 x 960.
-    const auto c = dynamic_cast<engine::RectTransform&>(shell.failedTip->GetTransform()).WorldCorners();
-    EXPECT_GE(shell.failedTip->minFontSize * (c[2].x - c[0].x) / 780.0f, 20.0f);
+    const auto& tipRect = dynamic_cast<engine::RectTransform&>(shell.failedTip->GetTransform());
+    const auto c = tipRect.WorldCorners();
+    EXPECT_GE(shell.failedTip->minFontSize * (c[2].x - c[0].x) / tipRect.Rect().size.x, 20.0f);
 }
 
 }  // namespace
