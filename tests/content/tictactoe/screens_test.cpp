@@ -1,6 +1,6 @@
 // A tic-tac-toe level rendered offscreen: a match waiting in slow motion with its decision clock, a
 // symbol popping in with its burst, a won level with its line and its reward flying to the counter,
-// and a time-out's card. Each is checked where it matters (the player's symbol on the first tile
+// a time-out's card, and a level of the new rule opening with its card, then paused. Each is checked where it matters (the player's symbol on the first tile
 // kicked, the clock and the line in the player's colour, the reward's gold) and, with
 // MZ_SCREENS_DIR set, written there as a PNG (docs/ holds the README's).
 
@@ -10,8 +10,10 @@
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "content/tictactoe/level.h"
+#include "content/tictactoe/rule_card.h"
 #include "content/tictactoe/slow_motion_countdown.h"
 #include "flow/level_manager.h"
+#include "flow/pause_manager.h"
 #include "flow/ui_tap.h"
 #include "modes/tictactoe/board_manager.h"
 #include "modes/tictactoe/line_manager.h"
@@ -20,6 +22,7 @@
 #include "content/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
 #include "platform/core/camera.h"
+#include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/random/random.h"
 #include "platform/ui/text.h"
@@ -44,7 +47,7 @@ class TicTacToeScreensTest : public mztest::ScreenCapture {
         static const content::LevelEntry entry{.scene = 1, .mode = content::LevelMode::TicTacToe};
         harness.LoadScene("Level 1", [this](engine::Scene& scene) {
             shell = content::BuildLevelShell(scene, entry);
-            match = content::BuildTicTacToeLevel(shell, {});
+            match = content::BuildTicTacToeLevel(shell, setup);
         });
     }
     void TearDown() override { MzLevelManager::ResetHomeScreenShown(); }
@@ -62,8 +65,15 @@ class TicTacToeScreensTest : public mztest::ScreenCapture {
         harness.Frames(40);
     }
 
+    content::TicTacToeSetup setup;
     content::LevelShell shell;
     content::TicTacToeMatch match;
+};
+
+// A level from which the opponent may kick into the player's tiles (levels 8 and 14).
+class TicTacToeRuleScreensTest : public TicTacToeScreensTest {
+  protected:
+    TicTacToeRuleScreensTest() { setup.overrideAvailable = true; }
 };
 
 TEST_F(TicTacToeScreensTest, AMatchInProgressAndAWonLevel) {
@@ -131,6 +141,24 @@ TEST_F(TicTacToeScreensTest, ATimeOutEndsOnItsOwnCard) {
         mztest::ScreenCentre(*shell.levelFailedPanel->GetGameObject().FindDescendant("Ribbon"));
     const glm::vec3 c = At(ribbon + glm::vec2(0, 20));
     EXPECT_TRUE(mztest::Reddish(c)) << "the failed card's red ribbon";
+}
+
+TEST_F(TicTacToeRuleScreensTest, TheNewRuleCardOpensThePlayAndEscapePausesIt) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    auto* card = engine::FindFirstActive<content::RuleCard>();
+    ASSERT_NE(card, nullptr);
+    engine::GameObject& look = *card->GetGameObject().FindChild("Look");
+    ASSERT_TRUE(look.ActiveSelf()) << "the card is up as play begins";
+    Capture("rule_card");
+    EXPECT_GT(CountAround(mztest::ScreenCentre(look), 60, Golden), 20) << "the rule in gold";
+
+    harness.Key(engine::Key::Escape);
+    harness.Seconds(0.6);  // the card has popped in
+    ASSERT_TRUE(shell.pause->panel->ActiveInHierarchy());
+    Capture("pause");
+    EXPECT_TRUE(mztest::Greenish(
+        At(mztest::ScreenCentre(*shell.pause->panel->FindDescendant("ResumeButton")) + glm::vec2(-120, 0))))
+        << "a green RESUME";
 }
 
 }  // namespace
