@@ -49,7 +49,10 @@ function(mz_test_suite name dir)
   target_compile_definitions(${name} PRIVATE MZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              MZ_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  # The software rasterizer starts two threads per core and keeps them to the process's exit (31
+  # on 15 cores), and every suite runs beside the others: four is as quick here, and leaves the
+  # leak checker far fewer threads to stop at each process's exit.
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=4")
 endfunction()
 
 # One benchmark executable per file in bench/.
