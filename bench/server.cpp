@@ -9,8 +9,9 @@
 //
 // Own rank (GET /rank through the service) of a random player of a board of
 // MZ_BENCH_RANK_ENTRIES entries (default 100,000; the goal is set at 10,000,000: under 1 ms
-// median, 5 ms p99, on both stores) over MZ_BENCH_RANK_SCORES distinct scores. The board is built once and kept for later runs: SQLite in
-// $TMPDIR/mz_bench_cache, PostgreSQL as a board named after its size.
+// median, 5 ms p99, on both stores) over MZ_BENCH_RANK_SCORES distinct scores. The board is built
+// once and kept for later runs: SQLite in $TMPDIR/mz_bench_rank_ms, PostgreSQL as a board named
+// after its size.
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -175,7 +176,11 @@ int RankBoardSize() {
 }
 
 // Player x of a rank board has the identity "g<x>", a random score below RankScores() and
-// reached at time x.
+// reached x milliseconds after a late-2023 instant (the SQLite store orders equal scores by the
+// microsecond they were reached, so 10,000,000 players span about three hours, as real uploads
+// would; packed closer, every tie falls in one time bucket and is counted row by row).
+constexpr std::int64_t kRankFirstOrder = 1700000000000000;
+constexpr std::int64_t kRankOrderStep = 1000;
 struct RankBoard {
     std::unique_ptr<LeaderboardStore> store;
     std::unique_ptr<LeaderboardService> service;
@@ -186,7 +191,12 @@ struct RankBoard {
 void FillSqliteRankBoard(const fs::path& file, const std::string& key, int entries) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    sqlite3_exec(db, "PRAGMA cache_size=-1000000; BEGIN", nullptr, nullptr, nullptr);
+    // Bulk: without the counting trigger and its table, which the store rebuilds from the rows
+    // when it next opens the file.
+    sqlite3_exec(db,
+                 "PRAGMA cache_size=-1000000; BEGIN; DROP TRIGGER entries_counted; "
+                 "DROP TABLE tie_counts",
+                 nullptr, nullptr, nullptr);
     sqlite3_stmt* player = nullptr;
     sqlite3_stmt* entry = nullptr;
     sqlite3_prepare_v2(db, "INSERT INTO players VALUES(?1, 0)", -1, &player, nullptr);
@@ -204,7 +214,7 @@ void FillSqliteRankBoard(const fs::path& file, const std::string& key, int entri
         sqlite3_bind_blob(entry, 1, digest.data(), 32, SQLITE_STATIC);
         sqlite3_bind_text(entry, 2, name.c_str(), -1, SQLITE_STATIC);
         sqlite3_bind_int(entry, 3, static_cast<int>(random() % static_cast<unsigned>(RankScores())));
-        sqlite3_bind_int64(entry, 4, x);
+        sqlite3_bind_int64(entry, 4, kRankFirstOrder + kRankOrderStep * x);
         sqlite3_bind_text(entry, 5, key.c_str(), -1, SQLITE_STATIC);
         sqlite3_step(entry);
         sqlite3_reset(entry);
@@ -264,7 +274,8 @@ RankBoard& KeptRankBoard(bool postgres) {
             FillPostgresRankBoard(board.key, board.entries);
         }
     } else {
-        const fs::path folder = fs::temp_directory_path() / "mz_bench_cache";
+        // Named after the order layout too: a board kept from an older layout is not reused.
+        const fs::path folder = fs::temp_directory_path() / "mz_bench_rank_ms";
         const fs::path file = folder / (name + ".db");
         const fs::path ready = folder / (name + ".ready");
         std::error_code ec;

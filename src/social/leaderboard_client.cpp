@@ -1,6 +1,7 @@
 #include "social/leaderboard_client.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/core/log.h"
@@ -256,25 +257,40 @@ void LeaderboardClient::FetchBoard(const std::string& publicKey, bool isInAscend
 void LeaderboardClient::UploadEntry(const std::string& publicKey, const std::string& username,
                                     int score, const std::string& extra,
                                     UploadCompletion completion) {
-    auto failed = [completion] {
-        if (completion) completion(false);
-    };
     if (_settings.url.empty() || publicKey.empty()) {
         Log::Error("Leaderboard upload skipped: {}",
                    _settings.url.empty() ? "no leaderboard address is set" : "the public key is empty");
-        Later(failed);
+        Later([completion] {
+            if (completion) completion(false);
+        });
         return;
     }
+    Upload upload{username, score, extra, {}};
+    BoardUploads& board = _uploads[publicKey];
+    if (board.waiting)  // replaced: its completions wait for the newer value's outcome
+        upload.completions = std::move(board.waiting->completions);
+    if (completion) upload.completions.push_back(std::move(completion));
+    if (board.inFlight) {
+        board.waiting = std::move(upload);
+        return;
+    }
+    Send(publicKey, std::move(upload));
+}
+
+void LeaderboardClient::Send(const std::string& publicKey, Upload upload) {
+    _uploads[publicKey].inFlight = true;
+    auto completions = std::make_shared<std::vector<UploadCompletion>>(std::move(upload.completions));
     WithIdentity(
-        [this, publicKey, username, score, extra, completion](const std::string& guid) {
+        [this, publicKey, upload = std::move(upload), completions](const std::string& guid) {
             WebClient::Current().PostForm(
                 Route(wire::kUploadRoute),
                 {{std::string(wire::kPublicKeyField), publicKey},
-                 {std::string(wire::kUsernameField), username},
-                 {std::string(wire::kScoreField), std::to_string(score)},
-                 {std::string(wire::kExtraField), extra},
+                 {std::string(wire::kUsernameField), upload.username},
+                 {std::string(wire::kScoreField), std::to_string(upload.score)},
+                 {std::string(wire::kExtraField), upload.extra},
                  {std::string(wire::kUserGuidField), guid}},
-                [guid, username, score, completion](const WebResponse& r) {
+                [this, publicKey, guid, username = upload.username, score = upload.score,
+                 completions](const WebResponse& r) {
                     const bool ok = r.status == 200 && r.error.empty();
                     if (ok) Log::Dev("Leaderboard entry uploaded: {} with {}", username, score);
                     if (!ok) {
@@ -282,9 +298,25 @@ void LeaderboardClient::UploadEntry(const std::string& publicKey, const std::str
                         if (r.status == 403 && StoredUserGuid() == guid)
                             PersistentStore::Get().DeleteKey(kUserGuidKey);
                     }
-                    if (completion) completion(ok);
+                    Finished(publicKey, std::move(*completions), ok);
                 },
                 _settings.caFile);
         },
-        failed);
+        [this, publicKey, completions] { Finished(publicKey, std::move(*completions), false); });
+}
+
+void LeaderboardClient::Finished(const std::string& publicKey,
+                                 std::vector<UploadCompletion> completions, bool ok) {
+    // The board's state is settled before any completion runs, so a completion may upload again.
+    if (auto board = _uploads.find(publicKey); board != _uploads.end()) {
+        if (board->second.waiting) {
+            Upload next = std::move(*board->second.waiting);
+            board->second.waiting.reset();
+            Send(publicKey, std::move(next));
+        } else {
+            _uploads.erase(board);
+        }
+    }
+    for (auto& completion : completions)
+        if (completion) completion(ok);
 }

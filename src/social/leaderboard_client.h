@@ -12,11 +12,17 @@
 // of entries; for the own rank, one entry object). Anything else is a failure with an error line. A 403 means the service does not
 // know the identity: it is forgotten, and the next request asks for a new one.
 //
+// Uploads to one board go one at a time in the order they were made: while one is in flight, a
+// newer upload waits, and a still newer one replaces the waiting one (the board keeps the last
+// value sent, so an older score never lands after a newer one). A replaced upload's completion
+// runs with the outcome of the upload that replaced it. Boards do not wait for each other.
+//
 // The identity is kept in the persistent store under "MzLeaderboardUserGuid" and asked for once,
 // on the first request that needs it; requests made meanwhile wait for it. Without a service
 // address or with an empty public key nothing is sent: the completion reports a failure.
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,7 +64,8 @@ class LeaderboardClient : public engine::EngineSystem {
     // The device's own entry with its rank on the whole board; none on failure and while the
     // device has no entry there (a 404, logged as a plain line, not as an error).
     void FetchOwnRank(const std::string& publicKey, OwnRankCompletion completion);
-    // The completion (if any) runs once, when the upload has finished, with its success.
+    // The completion (if any) runs once, when the upload (or the newer one that replaced it
+    // while it waited) has finished, with its success.
     void UploadEntry(const std::string& publicKey, const std::string& username, int score,
                      const std::string& extra, UploadCompletion completion = {});
     // Forgets the identity: the next request gets a new one, and the next upload a new entry.
@@ -88,6 +95,22 @@ class LeaderboardClient : public engine::EngineSystem {
     // A completion that runs at the next poll, for requests that never leave the device.
     void Later(std::function<void()> completion);
 
+    // An upload's values and the completions it answers (its own and those it replaced).
+    struct Upload {
+        std::string username;
+        int score = 0;
+        std::string extra;
+        std::vector<UploadCompletion> completions;
+    };
+    // Each board's upload in flight and the one waiting behind it.
+    struct BoardUploads {
+        bool inFlight = false;
+        std::optional<Upload> waiting;
+    };
+    void Send(const std::string& publicKey, Upload upload);
+    // Runs the finished upload's completions after sending the board's waiting upload, if any.
+    void Finished(const std::string& publicKey, std::vector<UploadCompletion> completions, bool ok);
+
     LeaderboardSettings _settings;
     struct Waiting {
         std::function<void(const std::string&)> send;
@@ -96,4 +119,5 @@ class LeaderboardClient : public engine::EngineSystem {
     std::vector<Waiting> _waiting;
     bool _authorizing = false;
     std::vector<std::function<void()>> _later;
+    std::map<std::string, BoardUploads, std::less<>> _uploads;
 };

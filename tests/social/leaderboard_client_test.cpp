@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -165,6 +166,59 @@ TEST_F(LeaderboardClientTest, ResettingTheIdentityMakesTheNextUploadANewPlayer) 
     ASSERT_EQ(guids.size(), 2u);
     EXPECT_NE(guids[0], guids[1]);
     EXPECT_EQ(LeaderboardClient::StoredUserGuid(), "");
+}
+
+// One upload per board in flight: later uploads wait, the newest replaces a waiting one, so the
+// board's last write is the newest value; another board is not held up.
+TEST_F(LeaderboardClientTest, UploadsToABoardGoOneAtATimeAndTheNewestReplacesAWaitingOne) {
+    std::atomic<bool> release{false};
+    server.Handle([&](const TestWebServer::Seen& s) {
+        if (s.path == "/authorize") return TestWebServer::Reply{200, NextGuid()};
+        // The first upload's answer is held until the test has made the newer ones.
+        const auto held = std::chrono::steady_clock::now() + 10s;
+        if (s.params.find("score")->second == "1")
+            while (!release && std::chrono::steady_clock::now() < held)
+                std::this_thread::sleep_for(1ms);
+        return uploadReply;
+    });
+    auto scoresSent = [&](const std::string& key) {
+        std::vector<std::string> scores;
+        for (const auto& s : server.Requests())
+            if (s.path == "/entry/upload" && s.params.find("publicKey")->second == key)
+                scores.push_back(s.params.find("score")->second);
+        return scores;
+    };
+    std::vector<std::string> finished;
+    auto note = [&](std::string what) {
+        return [&finished, what](bool ok) { finished.push_back(what + (ok ? " ok" : " failed")); };
+    };
+    client().UploadEntry("key", "Mia1", 1, "{}", note("1"));
+    ASSERT_TRUE(Until([&] { return scoresSent("key").size() == 1; }));
+    client().UploadEntry("key", "Mia1", 2, "{}", note("2"));
+    client().UploadEntry("key", "Mia1", 3, "{}", note("3"));
+    client().UploadEntry("other", "Mia1", 9, "{}", note("other"));
+    ASSERT_TRUE(Until([&] { return finished == std::vector<std::string>{"other ok"}; }))
+        << "another board's upload does not wait";
+    EXPECT_EQ(scoresSent("key"), std::vector<std::string>{"1"}) << "the newer ones wait";
+
+    release = true;
+    ASSERT_TRUE(Until([&] { return finished.size() == 4; }));
+    EXPECT_EQ(scoresSent("key"), (std::vector<std::string>{"1", "3"}))
+        << "2 was replaced while it waited";
+    EXPECT_EQ(finished, (std::vector<std::string>{"other ok", "1 ok", "2 ok", "3 ok"}));
+
+    // A failure answers the replaced completions too, and the board takes uploads again after.
+    uploadReply = {500, "down"};
+    finished.clear();
+    release = false;
+    client().UploadEntry("key", "Mia1", 1, "{}", note("1"));
+    ASSERT_TRUE(Until([&] { return scoresSent("key").size() == 3; }));
+    client().UploadEntry("key", "Mia1", 4, "{}", note("4"));
+    client().UploadEntry("key", "Mia1", 5, "{}", note("5"));
+    release = true;
+    ASSERT_TRUE(Until([&] { return finished.size() == 3; }));
+    EXPECT_EQ(finished, (std::vector<std::string>{"1 failed", "4 failed", "5 failed"}));
+    EXPECT_EQ(scoresSent("key"), (std::vector<std::string>{"1", "3", "1", "5"}));
 }
 
 TEST_F(LeaderboardClientTest, NothingIsSentWithoutAKeyAnAddressOrAnIdentity) {
