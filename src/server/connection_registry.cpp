@@ -1,5 +1,8 @@
 #include "server/connection_registry.h"
 
+#include <malloc.h>
+
+#include <algorithm>
 #include <vector>
 
 namespace mz::server {
@@ -24,11 +27,13 @@ std::unique_ptr<ConnectionRegistry::Slot> ConnectionRegistry::Admit(const std::s
     ++count;
     const std::uint64_t id = _nextId++;
     _open.emplace(id, std::weak_ptr<Connection>{});
+    _peakSinceTrim = std::max(_peakSinceTrim, _open.size());
     return std::unique_ptr<Slot>(new Slot(*this, key, id));
 }
 
 void ConnectionRegistry::Release(const std::string& key, std::uint64_t id) {
     std::function<void()> onEmpty;
+    bool trim = false;
     {
         std::lock_guard lock(_mutex);
         if (auto it = _perAddress.find(key); it != _perAddress.end() && --it->second <= 0)
@@ -36,7 +41,12 @@ void ConnectionRegistry::Release(const std::string& key, std::uint64_t id) {
         _open.erase(id);
         if (_open.empty() && _onEmpty) onEmpty = std::move(_onEmpty);
         if (onEmpty) _onEmpty = nullptr;
+        if (_peakSinceTrim >= kTrimPeak && _open.size() * 4 <= _peakSinceTrim) {
+            trim = true;
+            _peakSinceTrim = _open.size();
+        }
     }
+    if (trim) malloc_trim(0);
     if (onEmpty) onEmpty();
 }
 

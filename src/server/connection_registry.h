@@ -2,6 +2,12 @@
 // The server's open connections: how many each address holds (new ones beyond the cap are
 // refused at accept), and the list a stop walks to drain and then close them.
 //
+// When a wave of connections closes (at least kTrimPeak were open and at most a quarter of that
+// peak is left), the heap's free pages are handed back to the system: the server keeps freed
+// memory on purpose (see apps/mzleaderboard), which would otherwise keep a flood's buffers
+// resident long after it ended. The peak starts over from what is left, so a flood of 1,000 is
+// handed back at 250 and again at 62 open connections, and a steady load never.
+//
 // Safe from any thread. A Connection's Drain() and Close() only post work onto the connection's
 // own strand; they are called outside the registry's lock.
 
@@ -58,6 +64,8 @@ public:
     void CloseAll();
     std::size_t Count() const;
 
+    static constexpr std::size_t kTrimPeak = 16;
+
 private:
     void Release(const std::string& key, std::uint64_t id);
 
@@ -66,6 +74,7 @@ private:
     std::unordered_map<std::string, int> _perAddress;
     std::unordered_map<std::uint64_t, std::weak_ptr<Connection>> _open;
     std::uint64_t _nextId = 1;
+    std::size_t _peakSinceTrim = 0;
     std::function<void()> _onEmpty;
 };
 

@@ -2,7 +2,8 @@
 // on loopback (from 127.0.0.2, so the per-address cap is raised for the attacker to get them
 // all in): idle, slowloris, slow body, answers never read, an endless head, a connect/close
 // flood. Meanwhile a well-behaved client (from 127.0.0.1) fetches and uploads: every request
-// must be answered. Then SIGTERM, with the attack still on, must end the server within its
+// must be answered, its fetches' p99 stays under 20 ms, the server's memory stays under 128 MB
+// and comes back to within 10% of its start once the attack ends. Then SIGTERM, with the attack still on, must end the server within its
 // drain period, and every upload it answered must be there after a restart. Each attack is
 // bounded in connections and time and stops by itself.
 
@@ -29,6 +30,13 @@ using Clock = std::chrono::steady_clock;
 enum class Attack { Idle, Slowloris, SlowBody, NeverRead, HeaderStream, ConnectFlood };
 constexpr int kConnections = 1000;
 constexpr auto kRound = 200ms;
+constexpr int kFetchesPerRound = 5;
+constexpr double kFetchP99Ms = 20;
+
+double P99(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() * 99 / 100];
+}
 
 std::string Name(Attack a) {
     switch (a) {
@@ -183,6 +191,10 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     ASSERT_TRUE(guid && guid->status == 200);
     const std::string fetch =
         "/get?publicKey=" + key + "&userGuid=" + guid->body + "&isInAscendingOrder=false";
+    // The start is a server that has held a thousand connections once: its event loop keeps a
+    // record for each socket it ever watched at once, for reuse by later connections.
+    { Attacker warmUp(server->Port(), Attack::Idle); }
+    std::this_thread::sleep_for(300ms);
     const double startMb = ResidentMb(server->Pid());
 
     Attacker attacker(server->Port(), GetParam());
@@ -191,11 +203,14 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     double peakMb = 0;
     int acknowledged = -1;
     for (int i = 0; i < 40; ++i) {
-        const auto t0 = Clock::now();
-        auto fetched = client.Get(fetch);
-        fetchMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        ASSERT_TRUE(fetched) << "fetch " << i << ": " << client.Error();
-        EXPECT_EQ(fetched->status, 200);
+        for (int f = 0; f < kFetchesPerRound; ++f) {
+            const auto t0 = Clock::now();
+            auto fetched = client.Get(fetch);
+            fetchMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            ASSERT_TRUE(fetched) << "fetch " << i << ": " << client.Error();
+            EXPECT_EQ(fetched->status, 200);
+        }
         auto uploaded = client.Post("/entry/upload",
                                     "publicKey=" + key + "&username=Good&score=" +
                                         std::to_string(i) + "&extra=&userGuid=" + guid->body,
@@ -206,21 +221,51 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
         peakMb = std::max(peakMb, ResidentMb(server->Pid()));
         std::this_thread::sleep_for(25ms);
     }
-    std::sort(fetchMs.begin(), fetchMs.end());
-    const double p99 = fetchMs[fetchMs.size() * 99 / 100];
+    double p99 = P99(fetchMs);
     std::printf("%s: fetch median %.2f ms, p99 %.2f ms; server RSS %.0f MB -> peak %.0f MB\n",
                 Name(GetParam()).c_str(), fetchMs[fetchMs.size() / 2], p99, startMb, peakMb);
+    if (p99 >= kFetchP99Ms) {
+        // A burst of the machine's other work may land in one window; a server that stalls under
+        // the attack stalls in the next too.
+        fetchMs.clear();
+        for (int i = 0; i < 40 * kFetchesPerRound; ++i) {
+            const auto t0 = Clock::now();
+            auto fetched = client.Get(fetch);
+            fetchMs.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            ASSERT_TRUE(fetched && fetched->status == 200) << "fetch " << i << ": " << client.Error();
+        }
+        p99 = P99(fetchMs);
+        std::printf("%s: second window: fetch p99 %.2f ms\n", Name(GetParam()).c_str(), p99);
+    }
 #ifndef __SANITIZE_ADDRESS__
-    // (Under the address sanitizer the server's memory is mostly its shadow and quarantine.)
+    // (Under the address sanitizer the server's memory is mostly its shadow and quarantine, and
+    // its time is the sanitizer's: neither is asserted there.)
+    EXPECT_LT(p99, kFetchP99Ms) << "the well-behaved client's fetch p99 under attack";
     EXPECT_LT(peakMb, 128) << "resident memory under attack";
 #endif
 
+    // Once the attack has ended, the server's memory comes back to within 10% of its start.
+    attacker.Stop();
+    double afterMb = ResidentMb(server->Pid());
+    for (int i = 0; i < 100 && afterMb > startMb * 1.1; ++i) {
+        std::this_thread::sleep_for(50ms);
+        afterMb = ResidentMb(server->Pid());
+    }
+    std::printf("%s: server RSS %.1f MB after the attack (start %.1f MB)\n",
+                Name(GetParam()).c_str(), afterMb, startMb);
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LE(afterMb, startMb * 1.1) << "resident memory after the attack";
+#endif
+
     // SIGTERM with the attack still on: the drain is bounded.
+    Attacker again(server->Port(), GetParam());
+    ASSERT_TRUE(again.Ready());
     const auto t0 = Clock::now();
     EXPECT_EQ(server->Stop(), 0);
     const double stopSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
     EXPECT_LT(stopSeconds, 6.0) << "the stop took " << stopSeconds << " s";
-    attacker.Stop();
+    again.Stop();
 
     server = std::make_unique<ServerProcess>(serve);
     ASSERT_TRUE(server->Ready());
