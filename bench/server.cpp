@@ -22,6 +22,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -93,7 +94,7 @@ struct Board {
             "'Player' || x, abs(random()) % 100000, '{\"Gender\":\"Male\"}', x FROM n; COMMIT;";
         char* error = nullptr;
         if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK)
-            engine::Log::Error("bench fill failed: {}", error ? error : "?");
+            std::fprintf(stderr, "bench fill failed: %s\n", error ? error : "?");
         sqlite3_free(error);
         sqlite3_close(db);
     }
@@ -121,7 +122,7 @@ struct Board {
             n + ") AS x; COMMIT; ANALYZE entries;";
         PGresult* r = PQexec(c, sql.c_str());
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
-            engine::Log::Error("bench fill failed: {}", PQresultErrorMessage(r));
+            std::fprintf(stderr, "bench fill failed: %s\n", PQresultErrorMessage(r));
         PQclear(r);
         PQfinish(c);
     }
@@ -223,7 +224,7 @@ void FillSqliteRankBoard(const fs::path& file, const std::string& key, int entri
     sqlite3_finalize(entry);
     char* error = nullptr;
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &error) != SQLITE_OK)
-        engine::Log::Error("bench fill failed: {}", error ? error : "?");
+        std::fprintf(stderr, "bench fill failed: %s\n", error ? error : "?");
     sqlite3_free(error);
     sqlite3_close(db);
 }
@@ -246,12 +247,17 @@ void FillPostgresRankBoard(const std::string& key, int entries) {
         "INSERT INTO tie_counts SELECT board_id, l, score, seq >> (34 - 10 * l), count(*) "
         "FROM entries, generate_series(0, 2) AS l WHERE board_id = (SELECT id FROM boards WHERE "
         "public_key = '{1}') GROUP BY 1, 2, 3, 4; "
-        "ALTER TABLE entries ENABLE TRIGGER entries_counted; COMMIT; VACUUM ANALYZE entries;",
+        "ALTER TABLE entries ENABLE TRIGGER entries_counted; COMMIT;",
         entries, key, RankScores());
-    PGresult* r = PQexec(c, sql.c_str());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK)
-        engine::Log::Error("bench fill failed: {}", PQresultErrorMessage(r));
-    PQclear(r);
+    // VACUUM runs on its own, outside the fill's statements (it refuses a transaction block):
+    // without it the first minutes of the benchmark time the autovacuum of the new rows and
+    // index scans that visit the table for every row.
+    for (const char* step : {sql.c_str(), "VACUUM ANALYZE entries, tie_counts, score_counts, players"}) {
+        PGresult* r = PQexec(c, step);
+        if (PQresultStatus(r) != PGRES_COMMAND_OK)
+            std::fprintf(stderr, "bench fill failed: %s\n", PQresultErrorMessage(r));
+        PQclear(r);
+    }
     PQfinish(c);
 }
 

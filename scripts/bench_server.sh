@@ -2,8 +2,8 @@
 # Load-generator runs against the real mzleaderboard on loopback (wrk, keep-alive connections):
 # uploads per second on one server thread (SQLite: as served by default, and synced to the disk
 # on every commit, where eight threads let concurrent uploads share a sync), and the latency of a
-# top-100 fetch from a board of MZ_BENCH_ENTRIES entries (default 1,000,000), on SQLite and on a
-# throw-away PostgreSQL cluster. Each figure is the median of MZ_BENCH_RUNS runs (default 5) of
+# top-100 fetch and of a player's own rank (/rank) on a board of MZ_BENCH_ENTRIES entries
+# (default 1,000,000), on SQLite and on a throw-away PostgreSQL cluster. Each figure is the median of MZ_BENCH_RUNS runs (default 5) of
 # MZ_BENCH_SECONDS seconds (default 3).
 #
 # Beside the SQLite figures, in the same run and interleaved with them, the bare twins from
@@ -95,6 +95,39 @@ request = function()
 end
 LUA
 
+# The own rank of a player of the big board, the players taken in turn from MZ_GUIDS.
+cat >"$work/rank.lua" <<'LUA'
+local key = os.getenv("MZ_BIGKEY")
+local guids = {}
+for line in io.lines(os.getenv("MZ_GUIDS")) do guids[#guids + 1] = line end
+local n = 0
+request = function()
+  n = n + 1
+  return wrk.format("GET", "/rank?publicKey=" .. key .. "&userGuid=" .. guids[n % #guids + 1] ..
+    "&isInAscendingOrder=false")
+end
+LUA
+
+# Median own-rank latency on the big board: args = label, store options... The 100 players of
+# MZ_GUIDS get entries there first, at scores spread over the board's.
+bench_rank() {
+  local label=$1
+  shift
+  start_server "$@" --threads 1
+  export MZ_BIGKEY=$bigkey
+  local p=0 guid
+  while read -r guid; do
+    p=$((p + 1))
+    curl -sf -o /dev/null --data "publicKey=$bigkey&username=Ranked$p&score=$((p * 997 % 100000))&extra=&userGuid=$guid" "$url/entry/upload"
+  done <"$MZ_GUIDS"
+  local lat=()
+  for _ in $(seq "$runs"); do
+    lat+=("$(wrk_p50_us -t1 -c1 -d"${seconds}s" -s "$work/rank.lua" "$url")")
+  done
+  printf '%-44s %10.0f us\n' "$label" "$(printf '%s\n' "${lat[@]}" | median)"
+  stop_server
+}
+
 # Uploads per second: args = label, server threads, connections, store options...
 bench_uploads() {
   local label=$1 threads=$2 connections=$3
@@ -141,7 +174,7 @@ key=$("$exe" board create Uploads "${db[@]}")
 bigkey=$("$exe" board create Big "${db[@]}")
 {
   echo "BEGIN;"
-  fill_sql "randomblob(32)" "abs(random()) % 100000" "x + 1000000000" \
+  fill_sql "randomblob(32)" "abs(random()) % 100000" "1700000000000000 + x * 1000" \
     "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < $entries) SELECT x FROM n)"
   echo "COMMIT;"
 } | sqlite3 "$work/leaderboard.db"
@@ -198,6 +231,8 @@ awk -v f="$f_m" -v q="$bq_m" -v s="$bsend_m" 'BEGIN {
   r = f / (q + s)
   printf "  goal: fetch <= 1.3 x (query + server): %.2f x %s\n", r, (r <= 1.3 ? "(met)" : "(NOT met)") }'
 
+bench_rank "own rank (/rank, board of $entries)" "${db[@]}"
+
 echo "== PostgreSQL (board of $entries entries for the fetch)"
 pg_bin=$(ls -d /usr/lib/postgresql/*/bin | tail -1)
 mkdir -p "$work/pg"
@@ -218,6 +253,7 @@ bigkey=$("$exe" board create Big --postgres "$pg")
 bench_uploads "upload, 1 thread, 1 connection" 1 1 --postgres "$pg"
 bench_uploads "upload, 8 threads, 8 connections" 8 8 --postgres "$pg"
 bench_fetch "top-100 fetch" --postgres "$pg"
+bench_rank "own rank (/rank, board of $entries)" --postgres "$pg"
 
 bench=build/release/bench/bench_server
 if [[ -x $bench ]]; then
