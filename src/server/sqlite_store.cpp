@@ -290,8 +290,8 @@ class SqliteStore::Connection {
     }
 
     // PASSIVE: copies what it can of the log back into the file without blocking writers or
-    // readers. TRUNCATE: waits (within the busy timeout) for readers to leave the log, copies all
-    // of it, and cuts the log file to nothing. A checkpoint that could not finish for a busy
+    // readers. RESTART: copies all of it and waits (within the busy timeout) for readers to leave
+    // the log, so the next writer starts it over from the beginning. A checkpoint that could not finish for a busy
     // reader or writer is no error: the next one goes on.
     void Checkpoint(int mode = SQLITE_CHECKPOINT_PASSIVE) {
         int rc = sqlite3_wal_checkpoint_v2(_db, nullptr, mode, nullptr, nullptr);
@@ -493,17 +493,21 @@ void SqliteStore::Checkpoints() {
         try {
             if (!db) {
                 db = std::make_unique<Connection>(_file, _sync);
-                // A truncating checkpoint holds writers back while it waits for readers: not
-                // for long, it tries again a second later.
+                // A checkpoint in the writer's turn holds writers back while it waits for
+                // readers: not for long, it tries again a second later.
                 db->SetBusyTimeout(200);
             }
             if (tooLong) {
                 // Uploads keep appending, so the log never ends up wholly copied by itself and
                 // would only grow; and they take SQLite's write lock back at once, so the
-                // checkpoint could wait for it for ever. It takes the writer's turn instead, for
-                // the moment it needs to copy the rest and cut the log file to nothing.
+                // checkpoint could wait for it for ever. It copies what it can beside them, then
+                // takes the writer's turn for the moment it needs to copy the rest, so the next
+                // commit starts the log over from its beginning (where SQLite cuts the file back
+                // to the limit). The file is written over rather than cut to nothing and grown
+                // again: each upload's frames then land on blocks the file already has.
+                db->Checkpoint();
                 std::lock_guard writer(_writerMutex);
-                db->Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+                db->Checkpoint(SQLITE_CHECKPOINT_RESTART);
             } else {
                 db->Checkpoint();
             }

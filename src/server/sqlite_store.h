@@ -11,9 +11,9 @@
 // single connection to the disk's sync rate.
 //
 // Bounded log: besides the copying that never blocks, a log past `logLimitBytes` is copied back
-// whole and cut to nothing (writers wait for the last pages of that), and SQLite cuts the file
-// back to the limit whenever it starts the log over, so steady writes beside reads cannot grow it
-// without end.
+// whole (writers wait for the last pages of that) so the next commit starts it over, and SQLite
+// cuts the file back to the limit whenever it starts the log over, so steady writes beside reads
+// cannot grow it without end.
 //
 // The file is made readable by its owner only. Once a second the file's identity (device and
 // inode) is compared with the one opened: a file deleted or replaced under the server makes every

@@ -18,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // With a reader always inside a transaction the log can never start over by itself; only the
-// truncating checkpoints keep it near its limit. Bounded by count: 3,000 uploads of 1 KB.
+// checkpoints that take the writer's turn keep it near its limit. Bounded by count: 3,000 uploads of 1 KB.
 TEST(SqliteStore, TheLogStaysNearItsLimitUnderMixedLoad) {
     mztest::TempDir dir;
     const fs::path file = dir.Path() / "leaderboard.db";
@@ -46,7 +46,7 @@ TEST(SqliteStore, TheLogStaysNearItsLimitUnderMixedLoad) {
     }
     done = true;
     for (auto& t : readers) t.join();
-    // Without the truncating checkpoints it passes 150 MB here.
+    // Without the checkpoints in the writer's turn it passes 150 MB here.
     EXPECT_LT(largest, 64u << 20);
     EXPECT_EQ(store.Top(key, players[0], false, 1).entries.at(0).Score, 2999);
 }
