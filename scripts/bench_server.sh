@@ -26,7 +26,7 @@ command -v wrk >/dev/null || { echo "wrk is missing (scripts/setup.sh installs i
 
 work=$(mktemp -d /tmp/mzbench.XXXXXX)
 chmod 755 "$work"  # the PostgreSQL cluster below runs as its own user
-server_pid=""
+source scripts/leaderboard_load.sh
 twin_pid=""
 pg_bin=""
 pg_user=()
@@ -39,18 +39,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-start_server() {  # args: store options and serve options
-  "$exe" serve --port 0 --rate 0 "$@" >"$work/ready" 2>>"$work/server.log" &
-  server_pid=$!
-  for _ in $(seq 200); do
-    grep -q '^listening on ' "$work/ready" 2>/dev/null && break
-    kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
-    sleep 0.05
-  done
-  url=$(sed -n 's/^listening on //p' "$work/ready")
-}
-stop_server() { kill "$server_pid"; wait "$server_pid" || true; server_pid=""; }
 
 start_twin() {  # args: body file (optional); sets twin_url
   "$twins" serve "$@" >"$work/twin_ready" 2>>"$work/server.log" &
@@ -80,20 +68,7 @@ wrk_p50_us() {
   awk '$1 == "50%" {v=$2; if (v ~ /us$/) {sub(/us/,"",v); print v} else if (v ~ /ms$/) {sub(/ms/,"",v); print v*1000} else {sub(/s/,"",v); print v*1000000}}' <<<"$out"
 }
 
-cat >"$work/upload.lua" <<'LUA'
-local key = os.getenv("MZ_KEY")
-local guids = {}
-for line in io.lines(os.getenv("MZ_GUIDS")) do guids[#guids + 1] = line end
-local n = 0
-wrk.method = "POST"
-wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
-request = function()
-  n = n + 1
-  local p = n % #guids + 1
-  return wrk.format(nil, "/entry/upload", nil, "publicKey=" .. key .. "&username=Player" .. p ..
-    "&score=" .. n .. "&extra=%7B%22Gender%22%3A%22Male%22%7D&userGuid=" .. guids[p])
-end
-LUA
+write_upload_lua "$work/upload.lua" turns
 
 # The own rank of a player of the big board, the players taken in turn from MZ_GUIDS.
 cat >"$work/rank.lua" <<'LUA'
@@ -135,7 +110,7 @@ bench_uploads() {
   start_server "$@" --threads "$threads"
   export MZ_KEY=$key MZ_GUIDS=$work/guids
   : >"$work/guids"
-  for _ in $(seq 100); do curl -sf "$url/authorize" >>"$work/guids"; echo >>"$work/guids"; done
+  authorize 100 "$work/guids"
   local rates=()
   for _ in $(seq "$runs"); do
     rates+=("$(wrk_rate -t1 -c"$connections" -d"${seconds}s" -s "$work/upload.lua" "$url")")
@@ -159,32 +134,18 @@ bench_fetch() {
   stop_server
 }
 
-fill_sql() {  # the board's entries straight into the tables (the same SQL shape for both stores)
-  cat <<SQL
-INSERT INTO entries(board_id, player, username, score, extra, seq)
-SELECT (SELECT id FROM boards WHERE public_key = '$bigkey'), $1, 'Player' || x, $2,
-       '{"Gender":"Male"}', $3
-FROM $4;
-SQL
-}
-
 echo "== SQLite (board of $entries entries for the fetch)"
 db=(--db "$work/leaderboard.db")
 key=$("$exe" board create Uploads "${db[@]}")
 bigkey=$("$exe" board create Big "${db[@]}")
-{
-  echo "BEGIN;"
-  fill_sql "randomblob(32)" "abs(random()) % 100000" "1700000000000000 + x * 1000" \
-    "(WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < $entries) SELECT x FROM n)"
-  echo "COMMIT;"
-} | sqlite3 "$work/leaderboard.db"
+fill_sqlite_board "$work/leaderboard.db" "$entries"
 
 # Uploads on one server thread, one connection, each run beside the bare server and the bare
 # upsert loop.
 start_server "${db[@]}" --threads 1
 export MZ_KEY=$key MZ_GUIDS=$work/guids
 : >"$work/guids"
-for _ in $(seq 100); do curl -sf "$url/authorize" >>"$work/guids"; echo >>"$work/guids"; done
+authorize 100 "$work/guids"
 start_twin
 up=() bare_server=() bare_upsert=()
 for _ in $(seq "$runs"); do

@@ -16,7 +16,7 @@ limit_mb=${MZ_SOAK_LOG_LIMIT_MB:-64}
 command -v wrk >/dev/null || { echo "wrk is missing (scripts/setup.sh installs it)" >&2; exit 1; }
 
 work=$(mktemp -d /tmp/mzsoak.XXXXXX)
-server_pid=""
+source scripts/leaderboard_load.sh
 cleanup() {
   [[ -n $server_pid ]] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
   rm -rf "$work"
@@ -25,40 +25,13 @@ trap cleanup EXIT
 
 db=$work/leaderboard.db
 key=$("$exe" board create Soak --db "$db")
-sqlite3 "$db" <<SQL
-BEGIN;
-INSERT INTO entries(board_id, player, username, score, extra, seq)
-SELECT (SELECT id FROM boards WHERE public_key = '$key'), randomblob(32), 'Player' || x,
-       abs(random()) % 100000, '{"Gender":"Male"}', x
-FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < $entries) SELECT x FROM n);
-COMMIT;
-SQL
+bigkey=$key fill_sqlite_board "$db" "$entries"
 
-"$exe" serve --port 0 --rate 0 --threads 32 --db "$db" >"$work/ready" 2>"$work/server.log" &
-server_pid=$!
-for _ in $(seq 200); do
-  grep -q '^listening on ' "$work/ready" 2>/dev/null && break
-  kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
-  sleep 0.05
-done
-url=$(sed -n 's/^listening on //p' "$work/ready")
-for _ in $(seq 1000); do curl -sf "$url/authorize" >>"$work/guids"; echo >>"$work/guids"; done
+start_server --threads 32 --db "$db"
+authorize 1000 "$work/guids"
 guid=$(head -1 "$work/guids")
 
-cat >"$work/upload.lua" <<'LUA'
-local key = os.getenv("MZ_KEY")
-local guids = {}
-for line in io.lines(os.getenv("MZ_GUIDS")) do guids[#guids + 1] = line end
-local n = 0
-wrk.method = "POST"
-wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
-request = function()
-  n = n + 1
-  local p = math.random(#guids)
-  return wrk.format(nil, "/entry/upload", nil, "publicKey=" .. key .. "&username=Player" .. p ..
-    "&score=" .. math.random(0, 100000) .. "&extra=%7B%22Gender%22%3A%22Male%22%7D&userGuid=" .. guids[p])
-end
-LUA
+write_upload_lua "$work/upload.lua" random
 export MZ_KEY=$key MZ_GUIDS=$work/guids
 wrk -t4 -c16 -d"${seconds}s" --timeout 5s -s "$work/upload.lua" "$url" >"$work/uploads.txt" &
 up=$!
