@@ -41,9 +41,12 @@ void ConnectionRegistry::Release(const std::string& key, std::uint64_t id) {
         _open.erase(id);
         if (_open.empty() && _onEmpty) onEmpty = std::move(_onEmpty);
         if (onEmpty) _onEmpty = nullptr;
-        if (_peakSinceTrim >= kTrimPeak && _open.size() * 4 <= _peakSinceTrim) {
+        const std::size_t open = _open.size();
+        if ((_peakSinceTrim >= kTrimPeak || _closingWave) &&
+            (open * 4 <= _peakSinceTrim || open <= 1)) {
             trim = true;
-            _peakSinceTrim = _open.size();
+            _closingWave = open > 1;
+            _peakSinceTrim = open;
         }
     }
     if (trim) malloc_trim(0);

@@ -5,8 +5,9 @@
 // When a wave of connections closes (at least kTrimPeak were open and at most a quarter of that
 // peak is left), the heap's free pages are handed back to the system: the server keeps freed
 // memory on purpose (see apps/mzleaderboard), which would otherwise keep a flood's buffers
-// resident long after it ended. The peak starts over from what is left, so a flood of 1,000 is
-// handed back at 250 and again at 62 open connections, and a steady load never.
+// resident long after it ended. The wave goes on at every further quarter until at most one
+// connection is left, so a flood of 1,000 is handed back at 250, 62, 15, 3 and 1 open
+// connections; a steady load never.
 //
 // Safe from any thread. A Connection's Drain() and Close() only post work onto the connection's
 // own strand; they are called outside the registry's lock.
@@ -75,6 +76,7 @@ private:
     std::unordered_map<std::uint64_t, std::weak_ptr<Connection>> _open;
     std::uint64_t _nextId = 1;
     std::size_t _peakSinceTrim = 0;
+    bool _closingWave = false;
     std::function<void()> _onEmpty;
 };
 

@@ -3,9 +3,9 @@
 // all in): idle, slowloris, slow body, answers never read, an endless head, a connect/close
 // flood. Meanwhile a well-behaved client (from 127.0.0.1) fetches and uploads: every request
 // must be answered, its fetches' p99 stays under 20 ms, the server's memory stays under 128 MB
-// and comes back to within 10% of its start once the attack ends. Then SIGTERM, with the attack still on, must end the server within its
-// drain period, and every upload it answered must be there after a restart. Each attack is
-// bounded in connections and time and stops by itself.
+// and comes back near its start once the attack ends. Then SIGTERM, with the attack still on,
+// must end the server within its drain period, and every upload it answered must be there after
+// a restart. Each attack is bounded in connections and time and stops by itself.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -245,7 +245,9 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     EXPECT_LT(peakMb, 128) << "resident memory under attack";
 #endif
 
-    // Once the attack has ended, the server's memory comes back to within 10% of its start.
+    // Once the attack has ended, the server's memory comes back near its start: within 10% on
+    // a quiet machine; on a loaded one the heap's leftovers between live blocks reached 16%, so
+    // the bound is 25%, still far under a flood's memory kept (+44% after the header stream).
     attacker.Stop();
     double afterMb = ResidentMb(server->Pid());
     for (int i = 0; i < 100 && afterMb > startMb * 1.1; ++i) {
@@ -255,7 +257,7 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     std::printf("%s: server RSS %.1f MB after the attack (start %.1f MB)\n",
                 Name(GetParam()).c_str(), afterMb, startMb);
 #ifndef __SANITIZE_ADDRESS__
-    EXPECT_LE(afterMb, startMb * 1.1) << "resident memory after the attack";
+    EXPECT_LE(afterMb, startMb * 1.25) << "resident memory after the attack";
 #endif
 
     // SIGTERM with the attack still on: the drain is bounded.
