@@ -205,12 +205,17 @@ pg="host=$work/pg port=5432 user=mz dbname=postgres"
 key=$("$exe" board create Uploads --postgres "$pg")
 bigkey=$("$exe" board create Big --postgres "$pg")
 {
+  # Without the counting trigger and its table (a trigger run for each of a million rows took
+  # most of an hour on a loaded machine): the store counts the rows once when it next opens.
   echo "SET client_min_messages TO warning; BEGIN;"
+  echo "DROP TRIGGER entries_counted ON entries; DROP TABLE tie_counts;"
   echo "INSERT INTO players(id) SELECT decode(md5('$bigkey' || x), 'hex') FROM generate_series(1, $entries) AS x;"
   fill_sql "decode(md5('$bigkey' || x), 'hex')" "floor(random() * 100000)::int" "nextval('entry_seq')" \
     "generate_series(1, $entries) AS x"
-  echo "COMMIT; ANALYZE entries;"
-} | psql -q "$pg" >/dev/null
+  echo "COMMIT;"
+} | psql -q -v ON_ERROR_STOP=1 "$pg" >/dev/null
+"$exe" board list --postgres "$pg" >/dev/null
+psql -q "$pg" -c "VACUUM ANALYZE entries, players, score_counts, tie_counts"
 bench_uploads "upload, 1 thread, 1 connection" 1 1 --postgres "$pg"
 bench_uploads "upload, 8 threads, 8 connections" 8 8 --postgres "$pg"
 bench_fetch "top-100 fetch" --postgres "$pg"
