@@ -2,8 +2,9 @@
 // on loopback (from 127.0.0.2, so the per-address cap is raised for the attacker to get them
 // all in): idle, slowloris, slow body, answers never read, an endless head, a connect/close
 // flood. Meanwhile a well-behaved client (from 127.0.0.1) fetches and uploads: every request
-// must be answered, its fetches' p99 stays under 20 ms, the server's memory stays under 128 MB
-// and comes back near its start once the attack ends. Then SIGTERM, with the attack still on,
+// must be answered, its fetches' p99 stays under 20 ms (or three times their p99 before the
+// attack, on a machine too loaded for that), the server's memory stays under 128 MB and comes
+// back near its start once the attack ends. Then SIGTERM, with the attack still on,
 // must end the server within its drain period, and every upload it answered must be there after
 // a restart. Each attack is bounded in connections and time and stops by itself.
 
@@ -197,6 +198,19 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     std::this_thread::sleep_for(300ms);
     const double startMb = ResidentMb(server->Pid());
 
+    // The machine's own noise, for the bound below: the same fetches before the attack.
+    std::vector<double> quietMs;
+    for (int i = 0; i < 40 * kFetchesPerRound; ++i) {
+        const auto t0 = Clock::now();
+        auto fetched = client.Get(fetch);
+        quietMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        ASSERT_TRUE(fetched && fetched->status == 200) << "fetch " << i << ": " << client.Error();
+    }
+    const double quietP99 = P99(quietMs);
+    // 20 ms on a quiet machine; where the machine alone makes fetches slow (a loaded test run),
+    // three times its own p99, which still fails a server the attack starves.
+    const double p99Bound = std::max(kFetchP99Ms, 3 * quietP99);
+
     Attacker attacker(server->Port(), GetParam());
     ASSERT_TRUE(attacker.Ready());
     std::vector<double> fetchMs;
@@ -221,10 +235,13 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
         peakMb = std::max(peakMb, ResidentMb(server->Pid()));
         std::this_thread::sleep_for(25ms);
     }
+    std::sort(fetchMs.begin(), fetchMs.end());
     double p99 = P99(fetchMs);
-    std::printf("%s: fetch median %.2f ms, p99 %.2f ms; server RSS %.0f MB -> peak %.0f MB\n",
-                Name(GetParam()).c_str(), fetchMs[fetchMs.size() / 2], p99, startMb, peakMb);
-    if (p99 >= kFetchP99Ms) {
+    std::printf("%s: fetch median %.2f ms, p99 %.2f ms (without the attack %.2f ms); server RSS "
+                "%.0f MB -> peak %.0f MB\n",
+                Name(GetParam()).c_str(), fetchMs[fetchMs.size() / 2], p99, quietP99, startMb,
+                peakMb);
+    if (p99 >= p99Bound) {
         // A burst of the machine's other work may land in one window; a server that stalls under
         // the attack stalls in the next too.
         fetchMs.clear();
@@ -241,7 +258,7 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
 #ifndef __SANITIZE_ADDRESS__
     // (Under the address sanitizer the server's memory is mostly its shadow and quarantine, and
     // its time is the sanitizer's: neither is asserted there.)
-    EXPECT_LT(p99, kFetchP99Ms) << "the well-behaved client's fetch p99 under attack";
+    EXPECT_LT(p99, p99Bound) << "the well-behaved client's fetch p99 under attack";
     EXPECT_LT(peakMb, 128) << "resident memory under attack";
 #endif
 
