@@ -4,11 +4,11 @@
 # MZ_SOAK_SECONDS seconds (default 600). Samples the log file (leaderboard.db-wal) and the
 # server's resident memory every 5 s and fails when the log ever passed MZ_SOAK_LOG_LIMIT_MB
 # (default 64) or a request failed. Not part of CI (ten minutes).
-#   scripts/soak_server.sh     (after a release build)
+#   scripts/soak_server.sh     (after a release build; MZ_SOAK_EXE=path soaks another build)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-exe=build/release/apps/mzleaderboard/mzleaderboard
+exe=${MZ_SOAK_EXE:-build/release/apps/mzleaderboard/mzleaderboard}
 entries=${MZ_SOAK_ENTRIES:-1000000}
 seconds=${MZ_SOAK_SECONDS:-600}
 limit_mb=${MZ_SOAK_LOG_LIMIT_MB:-64}

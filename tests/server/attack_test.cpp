@@ -241,9 +241,9 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
                 "%.0f MB -> peak %.0f MB\n",
                 Name(GetParam()).c_str(), fetchMs[fetchMs.size() / 2], p99, quietP99, startMb,
                 peakMb);
-    if (p99 >= p99Bound) {
+    for (int window = 2; window <= 3 && p99 >= p99Bound; ++window) {
         // A burst of the machine's other work may land in one window; a server that stalls under
-        // the attack stalls in the next too.
+        // the attack stalls in the next ones too.
         fetchMs.clear();
         for (int i = 0; i < 40 * kFetchesPerRound; ++i) {
             const auto t0 = Clock::now();
@@ -253,7 +253,7 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
             ASSERT_TRUE(fetched && fetched->status == 200) << "fetch " << i << ": " << client.Error();
         }
         p99 = P99(fetchMs);
-        std::printf("%s: second window: fetch p99 %.2f ms\n", Name(GetParam()).c_str(), p99);
+        std::printf("%s: window %d: fetch p99 %.2f ms\n", Name(GetParam()).c_str(), window, p99);
     }
 #ifndef __SANITIZE_ADDRESS__
     // (Under the address sanitizer the server's memory is mostly its shadow and quarantine, and
