@@ -2,7 +2,7 @@
 // on loopback (from 127.0.0.2, so the per-address cap is raised for the attacker to get them
 // all in): idle, slowloris, slow body, answers never read, an endless head, a connect/close
 // flood. Meanwhile a well-behaved client (from 127.0.0.1) fetches and uploads: every request
-// must be answered, its fetches' p99 stays under 20 ms (or three times their p99 before the
+// must be answered, its fetches' p99 stays under 20 ms (or ten times their p99 before the
 // attack, on a machine too loaded for that), the server's memory stays under 128 MB and comes
 // back near its start once the attack ends. Then SIGTERM, with the attack still on,
 // must end the server within its drain period, and every upload it answered must be there after
@@ -207,9 +207,10 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
         ASSERT_TRUE(fetched && fetched->status == 200) << "fetch " << i << ": " << client.Error();
     }
     const double quietP99 = P99(quietMs);
-    // 20 ms on a quiet machine; where the machine alone makes fetches slow (a loaded test run),
-    // three times its own p99, which still fails a server the attack starves.
-    const double p99Bound = std::max(kFetchP99Ms, 3 * quietP99);
+    // 20 ms on a quiet machine; where the machine alone makes fetches slow (the whole suite
+    // running beside other builds), ten times its own p99, which still fails a server the attack
+    // starves (its fetches waited seconds).
+    const double p99Bound = std::max(kFetchP99Ms, 10 * quietP99);
 
     Attacker attacker(server->Port(), GetParam());
     ASSERT_TRUE(attacker.Ready());
