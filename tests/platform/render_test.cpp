@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,53 @@ TEST_F(RenderTest, OwnMaterialsAreCopiesAndSharedOnesStayShared) {
     auto& c = AddShape("C", PrimitiveType::Cube, player, {0, 1, 0});
     player->SetColor({1, 1, 0, 1});
     EXPECT_EQ(DrawOf(c)->baseColor, glm::vec4(1, 1, 0, 1));
+}
+
+// Renderers keep what they worked out of a material between frames: every kind of change to the
+// material, or a swap of the slot's material, shows in the very next frame.
+TEST_F(RenderTest, AChangedMaterialShowsInTheNextFrame) {
+    const auto tex = Texture::Create(2, 2);
+    struct Case {
+        const char* what;
+        std::function<void(MeshRenderer&, Material&)> change;
+        std::function<bool(const DrawItem&)> shows;
+    };
+    const std::vector<Case> cases = {
+        {"colour", [](MeshRenderer&, Material& m) { m.SetColor({0, 1, 0, 1}); },
+         [](const DrawItem& d) { return d.baseColor == glm::vec4(0, 1, 0, 1); }},
+        {"texture", [&](MeshRenderer&, Material& m) { m.SetMainTexture(tex); },
+         [&](const DrawItem& d) { return d.baseMap == tex.get(); }},
+        {"tiling", [](MeshRenderer&, Material& m) { m.SetMainTextureScale({3, 2}); },
+         [](const DrawItem& d) { return d.mapScale == glm::vec2(3, 2); }},
+        {"emission value", [](MeshRenderer&, Material& m) {
+             m.EnableKeyword("_EmissionEnabled");
+             m.SetColor(Shader::EmissionColorId(), {0.5f, 0, 0, 1});
+         },
+         [](const DrawItem& d) { return d.emission == glm::vec3(0.5f, 0, 0); }},
+        {"shader", [](MeshRenderer&, Material& m) { m.SetShader(*Shader::Find("Unlit")); },
+         [](const DrawItem& d) { return !d.lit; }},
+        {"fade", [](MeshRenderer&, Material& m) { m.SetColor({1, 0, 0, 0.5f}); },
+         [](const DrawItem& d) { return d.blend == BlendMode::Alpha; }},
+        {"assigned over", [](MeshRenderer&, Material& m) { m = *Material::Create("Other", {0, 0, 1, 1}); },
+         [](const DrawItem& d) { return d.baseColor == glm::vec4(0, 0, 1, 1); }},
+        {"slot swapped", [](MeshRenderer& r, Material&) {
+             r.SetSharedMaterial(Material::Create("Swap", {1, 1, 0, 1}));
+         },
+         [](const DrawItem& d) { return d.baseColor == glm::vec4(1, 1, 0, 1); }},
+    };
+    AddCamera();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto m = Material::Create("Kept", {1, 0, 0, 1});
+        auto& r = AddShape(c.what, PrimitiveType::Cube, m);
+        ASSERT_TRUE(DrawOf(r));
+        ASSERT_FALSE(c.shows(*DrawOf(r)));
+        c.change(r, *m);
+        const DrawItem* d = DrawOf(r);
+        ASSERT_TRUE(d);
+        EXPECT_TRUE(c.shows(*d));
+        r.GetGameObject().SetActive(false);
+    }
 }
 
 TEST_F(RenderTest, ExtraMaterialSlotsDrawTheMeshAgain) {

@@ -22,7 +22,7 @@ void MeshRenderer::SetOutline(Outline* outline) {
 void MeshRenderer::Collect(RenderFrame& frame, const CollectContext& ctx) {
     const Mesh* mesh = _mesh.get();
     if (!mesh || mesh->indices.empty()) return;
-    const glm::mat4 model = GetTransform().LocalToWorldMatrix();
+    const glm::mat4& model = GetTransform().LocalToWorldMatrix();
 
     // World box from the local box: centre through the matrix, extents through its absolute value.
     const glm::vec3 lc = mesh->BoundsCenter();
@@ -51,18 +51,18 @@ void MeshRenderer::Collect(RenderFrame& frame, const CollectContext& ctx) {
     for (int i = 0; i < slots; ++i) {
         const Material* material = SharedMaterials()[static_cast<std::size_t>(i)].get();
         if (!material) continue;
-        DrawItem item;
+        const DrawItem& look = ResolveKept(i, *material);
+        DrawItem& item =
+            (look.blend == BlendMode::Opaque ? frame.opaque : frame.transparent).emplace_back(look);
         item.mesh = mesh;
         item.subMesh = std::min(i, mesh->SubMeshCount() - 1);
         item.model = model;
         item.viewDepth = depth;
-        Resolve(*material, item);
         if (outline && i == 0 && outline->IsActiveAndEnabled()) {
             item.outline = true;
             item.outlineColor = outline->color;
             item.outlineWidth = outline->width;
         }
-        (item.blend == BlendMode::Opaque ? frame.opaque : frame.transparent).push_back(item);
     }
 }
 

@@ -3,6 +3,7 @@
 // own copies), an optional property block that overrides material values for this renderer alone,
 // and registers with the render system while it is live.
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -11,6 +12,7 @@
 #include "platform/core/ref.h"
 #include "platform/render/material.h"
 #include "platform/render/material_property_block.h"
+#include "platform/render/render_frame.h"
 
 namespace engine {
 
@@ -61,7 +63,10 @@ class Renderer : public Component {
     // Copies this renderer's block into `out` (empty when none is set).
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = _block; }
     // Copies `block` in; an empty block clears the overrides.
-    void SetPropertyBlock(const MaterialPropertyBlock& block) { _block = block; }
+    void SetPropertyBlock(const MaterialPropertyBlock& block) {
+        _block = block;
+        _blockVersion = Material::NextVersion();
+    }
     const MaterialPropertyBlock& PropertyBlock() const { return _block; }
     bool HasPropertyBlock() const { return !_block.IsEmpty(); }
 
@@ -80,6 +85,9 @@ class Renderer : public Component {
     void OnDisable() override;
     // Resolves a material with this renderer's property block into the draw's shading values.
     void Resolve(const Material& material, DrawItem& item) const;
+    // The same, kept per material slot while neither the material nor the block changes: only
+    // the shading values of the result are set (no mesh, matrix or depth).
+    const DrawItem& ResolveKept(int slot, const Material& material);
 
     // Casts its own contact shadow (not part of a ContactShadow group).
     bool CastsOwnShadow() const { return castShadows && !_shadowGroup; }
@@ -90,6 +98,13 @@ class Renderer : public Component {
     std::vector<MaterialPtr> _materials;
     std::vector<bool> _owned;  // slot holds this renderer's own copy
     MaterialPropertyBlock _block;
+    std::uint64_t _blockVersion = 0;
+    struct Resolved {
+        const Material* material = nullptr;
+        std::uint64_t version = 0, block = 0;
+        DrawItem look;
+    };
+    std::vector<Resolved> _resolved;
     RenderSystem* _system = nullptr;
     int _slot = -1;
     Ref<ContactShadow> _shadowGroup;
