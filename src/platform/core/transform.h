@@ -24,6 +24,8 @@ public:
     ~Transform() override = default;
 
     GameObject& GetGameObject() const { return *_owner; }
+    // A UI rectangle (a RectTransform): told apart without a cast in the UI's walks.
+    bool IsRectTransform() const { return _isRect; }
 
     // Local space.
     const glm::vec3& LocalPosition() const { return _localPosition; }
@@ -87,6 +89,9 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 
+protected:
+    Transform(GameObject& owner, bool rect) : _owner(&owner), _isRect(rect) {}
+
 private:
     friend class GameObject;
     // A local value changed: the world matrices of this subtree are stale.
@@ -103,6 +108,7 @@ private:
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _world{1.0f};
     mutable bool _worldStale = true;
+    bool _isRect = false;
 };
 
 // Rotation whose forward (+Z) axis points along `forward` with up towards `up`.

@@ -20,23 +20,6 @@ UiAffine UiAffine::Inverse() const {
     return r;
 }
 
-UiAffine UiAffine::LocalOf(const Transform& t) {
-    const glm::vec3& p = t.LocalPosition();
-    const glm::vec3& s = t.LocalScale();
-    const glm::quat& q = t.LocalRotation();
-    UiAffine a;
-    if (q.w == 1.0f) {
-        a.x = {s.x, 0};
-        a.y = {0, s.y};
-    } else {
-        const glm::mat3 r = glm::mat3_cast(q);
-        a.x = glm::vec2(r[0]) * s.x;
-        a.y = glm::vec2(r[1]) * s.y;
-    }
-    a.t = {p.x, p.y};
-    return a;
-}
-
 UiAffine UiAffine::FromMatrix(const glm::mat4& m) {
     return {glm::vec2(m[0]), glm::vec2(m[1]), glm::vec2(m[3])};
 }
@@ -52,7 +35,7 @@ RectTransform& RectTransform::CreateChild(Transform& parent, std::string name) {
 UiRect RectTransform::ParentRect() const {
     // Plain transforms between UI objects pass their parent's rectangle through.
     for (const Transform* p = Parent(); p; p = p->Parent())
-        if (auto* r = dynamic_cast<const RectTransform*>(p)) return r->Rect();
+        if (p->IsRectTransform()) return static_cast<const RectTransform*>(p)->Rect();
     return {};
 }
 

@@ -47,8 +47,16 @@ struct UiAffine {
         return {x * o.x.x + y * o.x.y, x * o.y.x + y * o.y.y, Apply(o.t)};
     }
     UiAffine Inverse() const;
-    // The local map of a transform, flattened onto the XY plane.
-    static UiAffine LocalOf(const Transform& t);
+    // The local map of a transform, flattened onto the XY plane (inline: the UI walks call it for
+    // every node, and a returned copy read back whole stalls on its piecewise stores).
+    static UiAffine LocalOf(const Transform& t) {
+        const glm::vec3& p = t.LocalPosition();
+        const glm::vec3& s = t.LocalScale();
+        const glm::quat& q = t.LocalRotation();
+        if (q.w == 1.0f) return {{s.x, 0}, {0, s.y}, {p.x, p.y}};
+        const glm::mat3 r = glm::mat3_cast(q);
+        return {glm::vec2(r[0]) * s.x, glm::vec2(r[1]) * s.y, {p.x, p.y}};
+    }
     static UiAffine FromMatrix(const glm::mat4& m);
 };
 
@@ -56,7 +64,7 @@ enum class RectAxis { Horizontal, Vertical };
 
 class RectTransform : public Transform {
   public:
-    explicit RectTransform(GameObject& owner) : Transform(owner) {}
+    explicit RectTransform(GameObject& owner) : Transform(owner, true) {}
 
     // Creates a child UI object of `parent` (centred, 100 x 100).
     static RectTransform& CreateChild(GameObject& parent, std::string name);

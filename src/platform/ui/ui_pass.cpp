@@ -11,7 +11,9 @@ namespace engine {
 void UiPass::AddQuad(const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4],
                      const glm::vec4& color, const Texture* texture) {
     if (!drawList || color.a <= 0.0f) return;
-    UiQuad q;
+    // Filled where it stays: a quad made aside and copied in is read back whole right after its
+    // piecewise stores, which stalls.
+    UiQuad& q = drawList->Append();
     for (int i = 0; i < 4; ++i) {
         q.corners[i] = state.screen.Apply(corners[i]);
         q.uv[i] = uv[i];
@@ -26,12 +28,13 @@ void UiPass::AddQuad(const glm::vec2 (&corners)[4], const glm::vec2 (&uv)[4],
             hi = glm::max(hi, q.corners[i]);
         }
         if (hi.x <= state.clip.x || hi.y <= state.clip.y || lo.x >= state.clip.z ||
-            lo.y >= state.clip.w)
+            lo.y >= state.clip.w) {
+            drawList->DropLast();
             return;
+        }
         q.clipped = true;
         q.clipRect = state.clip;
     }
-    drawList->Add(q);
 }
 
 void UiPass::AddRect(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax,

@@ -136,8 +136,8 @@ void UiSystem::VisitChildren(UiPass& pass, GameObject& go, const UiRect& rect,
     for (const auto& child : go.Children()) {
         if (!child->ActiveSelf()) continue;
         Transform& t = child->GetTransform();
-        if (auto* crt = dynamic_cast<RectTransform*>(&t)) {
-            Visit(pass, *crt, rect, state);
+        if (t.IsRectTransform()) {
+            Visit(pass, static_cast<RectTransform&>(t), rect, state);
         } else {
             // A plain transform between UI objects: its place and scale apply, the rectangle
             // passes through.
