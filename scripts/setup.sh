@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds on (only the missing ones) and configures a build.
-# Usage: scripts/setup.sh [preset...]   (default: release)
+# Usage: scripts/setup.sh [preset...]   (default: release; "web" sets up and builds the browser
+# version through scripts/setup_web.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The compiler cache keys on paths relative to the checkout, so every clone and worktree shares it.
@@ -32,6 +33,11 @@ fi
 presets=("$@")
 ((${#presets[@]})) || presets=(release)
 for preset in "${presets[@]}"; do
+  if [[ $preset == web ]]; then
+    scripts/setup_web.sh
+    # shellcheck source=scripts/web_env.sh
+    source scripts/web_env.sh
+  fi
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset"
 done

@@ -3,10 +3,11 @@
 // sequence number in the run, the wall-clock time, the report's name and the members its caller
 // gives (see analytics_envelope.h); what a report means is the game's business.
 //
-// A report formats its line and hands it to the writer thread, which appends it to the log within
-// a couple of milliseconds with one write(): the frame pays for no disk and no system call, and a
-// kill loses at most the line being written. The thread stays inside this class; callers only
-// ever call it from the main thread.
+// A report formats its line and hands it to the writer (analytics_writer_backend.h): on the
+// desktop a thread that appends it to the log within a couple of milliseconds with one write(), so
+// the frame pays for no disk and no system call and a kill loses at most the line being written;
+// in the browser the end of the frame appends it. Callers only ever call this class from the main
+// thread.
 // Without a log folder (tests, throw-away runs) reports are counted and dropped.
 // Failures never throw: a log that cannot be written keeps the lines in memory (bounded, oldest
 // dropped first) and says so in error lines, which reach the engine log on the main thread.
@@ -48,7 +49,8 @@ class AnalyticsWriter {
     // Waits (a moment at most) until every line reported so far is in the log, or the log has
     // failed; then writes the writer's error lines to the engine log. Tests and shutdown.
     void Flush();
-    // Writes the writer's error lines to the engine log; its owner calls it at the end of a frame.
+    // Writes the writer's error lines to the engine log; its owner calls it at the end of a frame
+    // (in the browser, where there is no writer thread, the lines are appended here too).
     void LogWriterErrors();
 
   private:

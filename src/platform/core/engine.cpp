@@ -84,15 +84,6 @@ void Engine::Step() {
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();     // 9. render
 }
 
-void Engine::Run(double seconds) {
-    _quit = false;
-    const double start = _time.unscaledTime;
-    while (!_quit) {
-        Step();
-        if (seconds > 0 && _time.unscaledTime - start >= seconds - 1e-9) break;
-    }
-}
-
 void Engine::AdvanceTime() {
     float dt;
     if (_config.clock == ClockKind::Virtual) {

@@ -107,8 +107,13 @@ public:
 
     // Runs one frame.
     void Step();
-    // Runs frames until Quit, or until `seconds` of unscaled time when positive.
+    // Runs frames until Quit, or until `seconds` of unscaled time when positive. On the desktop it
+    // returns then. In the browser the page's frame callback runs the frames instead: Run hands
+    // over to it and never returns (the caller's locals stay alive for the frames to use).
     void Run(double seconds = 0);
+    // The next frame counts as a usual first frame, so time spent away (a hidden browser tab, a
+    // stalled page) is no jump in game time.
+    void ResumeClock() { _clockStarted = false; }
     void Quit() { _quit = true; }
     bool QuitRequested() const { return _quit; }
 

@@ -1,8 +1,6 @@
 #include "platform/device/network.h"
 
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -26,12 +24,6 @@ struct ProbeState {
 ProbeState& State() {
     static ProbeState state;
     return state;
-}
-
-std::string ReadSmallFile(const char* path) {
-    std::ifstream in(path);
-    if (!in) return {};
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> Fields(std::string_view line) {
@@ -106,8 +98,7 @@ bool Network::Reachable() {
     if (s.forcedOffline) return false;
     const auto now = std::chrono::steady_clock::now();
     if (!s.cached || now - s.probedAt >= kCacheFor) {
-        s.reachable = HasDefaultRoute(ReadSmallFile("/proc/net/route"),
-                                      ReadSmallFile("/proc/net/ipv6_route"));
+        s.reachable = Probe();
         s.cached = true;
         s.probedAt = now;
     }

@@ -19,6 +19,11 @@ class Network {
     // True when a routing table in the kernel's text form (/proc/net/route for IPv4,
     // /proc/net/ipv6_route for IPv6) holds a usable default route on a non-loopback interface.
     static bool HasDefaultRoute(std::string_view ipv4Table, std::string_view ipv6Table);
+
+  private:
+    // Asks the system afresh: the kernel's routing tables on the desktop, the browser's online
+    // flag in the page.
+    static bool Probe();
 };
 
 }  // namespace engine

@@ -1,21 +1,10 @@
 #include "platform/device/open_url.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -26,14 +15,6 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     for (std::size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
     return true;
-}
-
-bool HasDisplay() {
-    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(var);
-        if (value && *value) return true;
-    }
-    return false;
 }
 
 }  // namespace
@@ -71,33 +52,7 @@ bool OpenUrl(std::string_view url) {
         Log::Info("Running headless: not opening {}", address);
         return false;
     }
-    if (!HasDisplay()) {
-        Log::Info("No display: not opening {}", address);
-        return false;
-    }
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The opener must not read the game's terminal.
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::string program = "xdg-open";
-    char* argv[] = {program.data(), const_cast<char*>(address.c_str()), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        Log::Error("Could not open {}: starting xdg-open failed ({})", address, std::strerror(rc));
-        return false;
-    }
-    // The opener may live as long as the browser it hands over to; reap it off the main thread so
-    // it never lingers as a zombie.
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    Log::Info("Opening {}", address);
-    return true;
+    return LaunchBrowser(address);
 }
 
 }  // namespace engine

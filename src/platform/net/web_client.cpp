@@ -1,13 +1,10 @@
+// What the web client does the same on the desktop and in the browser: the queue, the limits on
+// requests in flight, the address rules, the completions and the encodings. The transfers
+// themselves are web_client_desktop.cpp's (libcurl) or web_client_web.cpp's (the browser's fetch).
 #include "platform/net/web_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
-#include <array>
 #include <cctype>
-#include <mutex>
-#include <optional>
-#include <stdexcept>
 #include <thread>
 
 #include "platform/core/log.h"
@@ -17,42 +14,9 @@ namespace engine {
 
 namespace {
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK)
-            throw std::runtime_error("The web client could not initialise its transfer engine");
-    });
-}
-
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-struct UrlParts {
-    std::string scheme;
-    std::string host;
-};
-
-// Scheme and host through the transfer engine's own URL parser, so that what is checked is what
-// it will connect to.
-std::optional<UrlParts> ParseUrl(std::string_view url) {
-    CURLU* u = curl_url();
-    if (!u) return std::nullopt;
-    const std::string text(url);
-    std::optional<UrlParts> out;
-    if (curl_url_set(u, CURLUPART_URL, text.c_str(), 0) == CURLUE_OK) {
-        char* scheme = nullptr;
-        char* host = nullptr;
-        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK)
-            out = UrlParts{Lower(scheme), host};
-        curl_free(scheme);
-        curl_free(host);
-    }
-    curl_url_cleanup(u);
     return out;
 }
 
@@ -61,59 +25,6 @@ std::optional<UrlParts> ParseUrl(std::string_view url) {
 std::string WebResponse::Describe() const {
     if (!error.empty()) return error;
     return "HTTP " + std::to_string(status);
-}
-
-struct WebClient::Transfer {
-    WebRequestId id = 0;
-    WebRequest request;
-    Completion completion;
-    WebResponse response;
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    std::array<char, CURL_ERROR_SIZE> errorText{};
-    std::size_t limit = 0;
-    bool tooLarge = false;
-    std::chrono::steady_clock::time_point started;
-
-    ~Transfer() {
-        if (easy) curl_easy_cleanup(easy);
-        if (headers) curl_slist_free_all(headers);
-    }
-
-    static std::size_t Write(char* data, std::size_t size, std::size_t count, void* self) {
-        auto* t = static_cast<Transfer*>(self);
-        const std::size_t n = size * count;
-        if (t->response.body.size() + n > t->limit) {
-            t->tooLarge = true;
-            return 0;  // aborts the transfer
-        }
-        t->response.body.append(data, n);
-        return n;
-    }
-};
-
-WebClient::WebClient() : WebClient(WebClientSettings{}) {}
-
-WebClient::WebClient(WebClientSettings settings) : _settings(std::move(settings)) {
-    GlobalInit();
-    _multi = curl_multi_init();
-    if (!_multi) throw std::runtime_error("The web client could not create its transfer set");
-}
-
-WebClient::~WebClient() {
-    CancelAll();
-    curl_multi_cleanup(static_cast<CURLM*>(_multi));
-}
-
-WebRequestId WebClient::Send(WebRequest request, Completion completion) {
-    auto t = std::make_unique<Transfer>();
-    t->id = ++_nextId;
-    t->request = std::move(request);
-    t->completion = std::move(completion);
-    const WebRequestId id = t->id;
-    _queue.push_back(std::move(t));
-    // Queued requests go on the wire at the next poll, so that sending never costs a connect.
-    return id;
 }
 
 WebRequestId WebClient::Get(std::string url, Completion completion, std::string caFile) {
@@ -145,24 +56,6 @@ WebRequestId WebClient::PostJson(std::string url, std::string json, Completion c
     return Send(std::move(r), std::move(completion));
 }
 
-void WebClient::Cancel(WebRequestId id) {
-    std::erase_if(_queue, [id](const auto& t) { return t->id == id; });
-    std::erase_if(_done, [id](const Done& d) { return d.id == id; });
-    for (auto it = _running.begin(); it != _running.end(); ++it) {
-        if ((*it)->id != id) continue;
-        curl_multi_remove_handle(static_cast<CURLM*>(_multi), (*it)->easy);
-        _running.erase(it);
-        break;
-    }
-}
-
-void WebClient::CancelAll() {
-    _queue.clear();
-    _done.clear();
-    for (auto& t : _running) curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
-    _running.clear();
-}
-
 std::size_t WebClient::Pending() const {
     return _queue.size() + _running.size() + _done.size();
 }
@@ -177,120 +70,18 @@ bool WebClient::IsLoopbackUrl(std::string_view url) {
 std::string WebClient::RefusalOf(std::string_view url) {
     const auto parts = ParseUrl(url);
     if (!parts) return "Not a web address: \"" + std::string(url) + "\"";
-    if (parts->scheme == "https") return {};
-    if (parts->scheme == "http") {
+    const std::string scheme = Lower(parts->scheme);
+    if (scheme == "https") return {};
+    if (scheme == "http") {
         if (IsLoopbackHostName(parts->host)) return {};
         return "Plain HTTP is only allowed to this machine: \"" + std::string(url) + "\"";
     }
     return "Only http and https addresses are allowed: \"" + std::string(url) + "\"";
 }
 
-bool WebClient::Start(std::unique_ptr<Transfer>& t) {
-    if (std::string refusal = RefusalOf(t->request.url); !refusal.empty()) {
-        t->response.error = std::move(refusal);
-        return false;
-    }
-    t->easy = curl_easy_init();
-    if (!t->easy) {
-        t->response.error = "The web client could not create a transfer";
-        return false;
-    }
-    CURL* e = t->easy;
-    const auto& r = t->request;
-    t->limit = _settings.maxResponseBytes;
-    curl_easy_setopt(e, CURLOPT_URL, r.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!r.caFile.empty()) {
-        curl_easy_setopt(e, CURLOPT_CAINFO, r.caFile.c_str());
-        curl_easy_setopt(e, CURLOPT_CAPATH, nullptr);  // that CA only, not the system's as well
-    }
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                     static_cast<long>(_settings.connectTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(_settings.totalTimeout.count()));
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                     static_cast<curl_off_t>(_settings.maxResponseBytes));
-    curl_easy_setopt(e, CURLOPT_USERAGENT, _settings.userAgent.c_str());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText.data());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    if (r.method == WebMethod::Post) {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, r.body.c_str());
-    }
-    if (!r.contentType.empty())
-        t->headers = curl_slist_append(t->headers, ("Content-Type: " + r.contentType).c_str());
-    for (const auto& [name, value] : r.headers)
-        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
-    // No "Expect: 100-continue" round trip for larger bodies.
-    t->headers = curl_slist_append(t->headers, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
-    if (curl_multi_add_handle(static_cast<CURLM*>(_multi), e) != CURLM_OK) {
-        t->response.error = "The web client could not start a transfer";
-        return false;
-    }
-    t->started = std::chrono::steady_clock::now();
-    return true;
-}
-
-void WebClient::StartQueued() {
-    while (!_queue.empty() && _running.size() < std::max<std::size_t>(1, _settings.maxInFlight)) {
-        auto t = std::move(_queue.front());
-        _queue.pop_front();
-        if (Start(t))
-            _running.push_back(std::move(t));
-        else
-            Finish(*t);
-    }
-}
-
-void WebClient::Finish(Transfer& t) {
-    _done.push_back({t.id, std::move(t.response), std::move(t.completion)});
-}
-
-void WebClient::Collect() {
-    auto* multi = static_cast<CURLM*>(_multi);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        CURL* easy = msg->easy_handle;
-        const CURLcode code = msg->data.result;
-        auto it = std::find_if(_running.begin(), _running.end(),
-                               [easy](const auto& t) { return t->easy == easy; });
-        if (it == _running.end()) continue;
-        Transfer& t = **it;
-        t.response.seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t.started).count();
-        if (code == CURLE_OK) {
-            long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-            t.response.status = status;
-        } else {
-            t.response.status = 0;
-            t.response.body.clear();
-            if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-                t.response.error = "The response is larger than " +
-                                   std::to_string(t.limit) + " bytes";
-            else
-                t.response.error = t.errorText[0] ? std::string(t.errorText.data())
-                                                  : std::string(curl_easy_strerror(code));
-        }
-        curl_multi_remove_handle(multi, easy);
-        Finish(t);
-        _running.erase(it);
-    }
-}
-
 void WebClient::Poll() {
     StartQueued();
     if (!_running.empty()) {
-        int still = 0;
-        curl_multi_perform(static_cast<CURLM*>(_multi), &still);
         Collect();
         StartQueued();  // the slots just freed
     }

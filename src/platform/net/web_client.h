@@ -33,6 +33,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -128,6 +129,12 @@ class WebClient : public EngineSystem {
 
   private:
     struct Transfer;
+    struct UrlParts {
+        std::string scheme;  // as written
+        std::string host;
+    };
+    // Scheme and host as the transfers will see them; none for what is not an address at all.
+    static std::optional<UrlParts> ParseUrl(std::string_view url);
     struct Done {
         WebRequestId id;
         WebResponse response;
@@ -136,6 +143,7 @@ class WebClient : public EngineSystem {
 
     void StartQueued();
     bool Start(std::unique_ptr<Transfer>& transfer);
+    // Moves the transfers on the wire along and finishes those that ended.
     void Collect();
     void Finish(Transfer& transfer);
 

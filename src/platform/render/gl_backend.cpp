@@ -1,7 +1,5 @@
 #include "platform/render/gl_backend.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -11,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/render/gl_api.h"
 #include "platform/render/mesh.h"
 #include "platform/render/texture.h"
 
@@ -18,8 +17,7 @@ namespace engine {
 
 namespace {
 
-const char* kLitVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kLitVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
@@ -38,8 +36,7 @@ void main() {
 }
 )";
 
-const char* kLitFs = R"(#version 330 core
-in vec3 vWorld;
+const char* kLitFs = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec4 uBaseColor;
@@ -85,8 +82,7 @@ void main() {
 }
 )";
 
-const char* kOutlineVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kOutlineVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
@@ -99,14 +95,12 @@ void main() {
 }
 )";
 
-const char* kFlatFs = R"(#version 330 core
-uniform vec4 uColor;
+const char* kFlatFs = R"(uniform vec4 uColor;
 out vec4 oColor;
 void main() { oColor = uColor; }
 )";
 
-const char* kDynVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kDynVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
@@ -119,8 +113,7 @@ void main() {
 }
 )";
 
-const char* kUiVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kUiVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -133,8 +126,7 @@ void main() {
 }
 )";
 
-const char* kTexturedFs = R"(#version 330 core
-in vec2 vUv;
+const char* kTexturedFs = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 oColor;
@@ -143,7 +135,8 @@ void main() { oColor = vColor * texture(uTex, vUv); }
 
 GLuint Compile(GLenum type, const char* src, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {gl_api::ShaderPreamble(), src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -670,7 +663,7 @@ void GlBackend::Submit(const RenderFrame& f) {
     glBindFramebuffer(GL_FRAMEBUFFER, _msFbo);
     glViewport(0, 0, size.x, size.y);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1.0f);
-    glClearDepth(1.0);
+    gl_api::ClearDepth(1.0f);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -679,7 +672,7 @@ void GlBackend::Submit(const RenderFrame& f) {
     glCullFace(GL_BACK);
     // Front faces wind clockwise in our left-handed world.
     glFrontFace(GL_CW);
-    if (_samples > 0) glEnable(GL_MULTISAMPLE);
+    if (_samples > 0) gl_api::EnableMultisample();
 
     if (f.hasCamera) {
         DrawItems(f.opaque, f);

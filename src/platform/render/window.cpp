@@ -4,11 +4,11 @@
 #include <string>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
+#include "platform/render/gl_api.h"
 
 namespace engine {
 
@@ -112,9 +112,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     std::unique_ptr<Window> win(new Window());
     win->_offscreen = options.offscreen;
 
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    gl_api::RequestContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -135,15 +133,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     win->_window = w;
     SDL_GLContext ctx = SDL_GL_CreateContext(w);
     if (!ctx) {
-        error = std::string("OpenGL 3.3 core context: ") + SDL_GetError();
+        error = std::string(gl_api::ContextName()) + ": " + SDL_GetError();
         return nullptr;  // the destructor closes the window
     }
     win->_context = ctx;
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 or later is needed, got " + std::to_string(epoxy_gl_version() / 10) +
-                "." + std::to_string(epoxy_gl_version() % 10);
-        return nullptr;
-    }
+    if (error = gl_api::CheckContext(); !error.empty()) return nullptr;
     win->StartPacing();
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

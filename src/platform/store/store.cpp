@@ -11,6 +11,7 @@
 
 #include "platform/core/data_folder.h"
 #include "platform/core/log.h"
+#include "platform/store/storage_sync.h"
 
 namespace engine {
 
@@ -252,6 +253,7 @@ struct Store::Impl {
                   std::optional<std::string_view> key = std::nullopt) {
         const int rc = sqlite3_step(s);
         const bool ok = rc == SQLITE_DONE;
+        if (ok && !path.empty()) StorageSync::Written();
         if (!ok) {
             if (key)
                 Log::Error("Store could not {} \"{}\" in {}: {}", what, *key, Where(), Message());

@@ -1,0 +1,93 @@
+// The browser's frame loop. The page calls the frame back once per display refresh
+// (requestAnimationFrame through emscripten's main loop), so nothing here blocks or spins; a hidden
+// tab gets no callbacks, so the game stops there and, when the tab is shown again, goes on from
+// where it stopped (the time away is no jump in game time).
+#include <emscripten.h>
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/store/storage_sync.h"
+
+namespace engine {
+
+namespace {
+
+// A run on the virtual clock (the bot's, headless) plays frames for this long in each callback:
+// faster than real time, as on the desktop, and the page still answers between callbacks.
+constexpr double kVirtualSliceMs = 12.0;
+
+struct WebRun {
+    Engine* engine = nullptr;
+    double start = 0;
+    double seconds = 0;
+    std::string scene;
+};
+WebRun g_run;
+
+// The browser paces the frames to the display; a wait inside one would only stall the page (there
+// is no sleeping on the page's thread, only spinning).
+class BrowserFrameClock final : public FrameClock {
+  public:
+    TimePoint Now() override { return std::chrono::steady_clock::now(); }
+    void SleepUntil(TimePoint /*due*/) override {}
+};
+
+bool RunOver() {
+    Engine& e = *g_run.engine;
+    return e.QuitRequested() ||
+           (g_run.seconds > 0 && e.TimeData().unscaledTime - g_run.start >= g_run.seconds - 1e-9);
+}
+
+void Frame() {
+    Engine& e = *g_run.engine;
+    const bool wasAway = EM_ASM_INT({
+        const away = Module["mzWasAway"] ? 1 : 0;
+        Module["mzWasAway"] = false;
+        return away;
+    });
+    if (wasAway) e.ResumeClock();
+    const double began = emscripten_get_now();
+    do {
+        const double stepBegan = emscripten_get_now();
+        e.Step();
+        // What the page's tests and the player's tools read: each scene switch with its time,
+        // and the time of each frame's work.
+        EM_ASM({
+            const f = Module["mzFrames"];
+            if (f) { f.push($0); if (f.length > 1200) f.splice(0, 600); }
+        }, emscripten_get_now() - stepBegan);
+        if (e.ActiveScene().Name() != g_run.scene) {
+            g_run.scene = e.ActiveScene().Name();
+            EM_ASM({
+                if (Module["mzScenes"]) Module["mzScenes"].push({name: UTF8ToString($0), ms: performance.now()});
+            }, g_run.scene.c_str());
+        }
+        if (RunOver()) {
+            emscripten_cancel_main_loop();
+            StorageSync::AfterFrame();
+            EM_ASM({ if (Module["mzRunEnded"]) Module["mzRunEnded"](); });
+            return;
+        }
+    } while (e.Config().clock == ClockKind::Virtual && emscripten_get_now() - began < kVirtualSliceMs);
+    StorageSync::AfterFrame();
+}
+
+}  // namespace
+
+void Engine::Run(double seconds) {
+    _quit = false;
+    static BrowserFrameClock browserClock;
+    if (!_config.realClock) _config.realClock = &browserClock;
+    g_run = {this, _time.unscaledTime, seconds};
+    EM_ASM({
+        document.addEventListener("visibilitychange", function() {
+            if (document.hidden) Module["mzWasAway"] = true;
+        });
+    });
+    // Never returns: the stack of the caller is kept for the frames (simulate_infinite_loop).
+    emscripten_set_main_loop(Frame, 0, 1);
+}
+
+
+}  // namespace engine

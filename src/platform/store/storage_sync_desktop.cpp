@@ -1,0 +1,9 @@
+// On the desktop every write is on disk when it returns: nothing to copy.
+#include "platform/store/storage_sync.h"
+
+namespace engine::StorageSync {
+
+void Written() {}
+void AfterFrame() {}
+
+}  // namespace engine::StorageSync

@@ -1,0 +1,91 @@
+#!/usr/bin/env node
+// The web build in headless Chromium: the page loads, boots to the home screen, draws it (its
+// colours at known places), writes no error to the console and asks nothing of any address but
+// this machine. Prints the goals it measures: time to the home screen and what the page downloads.
+//
+// Usage: node tests/web/smoke_test.js DIR [--screenshot FILE]   (DIR: the built page's folder)
+"use strict";
+const { spawn } = require("child_process");
+const fs = require("fs");
+const path = require("path");
+const { Browser, sleep } = require("./cdp");
+const png = require("./png");
+
+const dir = process.argv[2];
+const shotAt = process.argv.indexOf("--screenshot");
+const shotFile = shotAt > 0 ? process.argv[shotAt + 1] : null;
+const failures = [];
+function check(ok, what) {
+  console.log((ok ? "ok   " : "FAIL ") + what);
+  if (!ok) failures.push(what);
+}
+
+function serve(folder) {
+  const server = spawn("python3", [path.join(__dirname, "../../scripts/web_server.py"), folder],
+                       { stdio: ["ignore", "pipe", "ignore"] });
+  return new Promise((resolve, reject) => {
+    server.stdout.once("data", (d) => resolve({ server, url: d.toString().trim() }));
+    server.once("exit", () => reject(new Error("the page server did not start")));
+  });
+}
+
+function isLoopback(url) {
+  try {
+    const u = new URL(url);
+    if (u.protocol === "data:" || u.protocol === "blob:" || u.protocol === "about:") return true;
+    return u.hostname === "localhost" || u.hostname === "[::1]" || /^127\.\d+\.\d+\.\d+$/.test(u.hostname);
+  } catch (e) {
+    return false;
+  }
+}
+
+(async () => {
+  const { server, url } = await serve(dir);
+  const browser = Browser.launch();
+  let done = false;
+  const watchdog = setTimeout(() => { if (!done) { console.log("FAIL the test ran out of time"); process.exit(1); } }, 120000);
+  try {
+    const page = await browser.newPage();
+    const errors = [], offMachine = [];
+    let bytes = 0;
+    page.on("Runtime.consoleAPICalled", (p) => {
+      const text = p.args.map((a) => a.value ?? a.description ?? "").join(" ");
+      if (p.type === "error" || p.type === "assert") errors.push(text);
+    });
+    page.on("Runtime.exceptionThrown", (p) => errors.push(p.exceptionDetails.exception?.description || p.exceptionDetails.text));
+    page.on("Log.entryAdded", (p) => { if (p.entry.level === "error" && !/favicon|settings\.json/.test(p.entry.url || "")) errors.push(p.entry.text); });
+    page.on("Network.requestWillBeSent", (p) => { if (!isLoopback(p.request.url)) offMachine.push(p.request.url); });
+    page.on("Network.loadingFinished", (p) => { bytes += p.encodedDataLength; });
+    await page.send("Runtime.enable");
+    await page.send("Log.enable");
+    await page.send("Network.enable");
+    await page.send("Page.enable");
+    await page.send("Page.navigate", { url });
+    const scenes = await page.waitFor("Module.mzScenes && Module.mzScenes.some(s => /^Level /.test(s.name)) && Module.mzScenes", 60000, "a level scene");
+    const level = scenes.find((s) => /^Level /.test(s.name));
+    // The home screen is up once the level scene has drawn a few frames.
+    const frames = await page.evaluate("Module.mzFrames.length");
+    await page.waitFor(`Module.mzFrames.length > ${frames + 30}`, 20000, "frames of the home screen");
+    await sleep(1500);
+    const shot = await page.screenshot();
+    if (shotFile) fs.writeFileSync(shotFile, shot);
+    const image = png.decode(shot);
+    // Not one flat colour: the pitch, the board and the buttons differ from the page's background.
+    const seen = new Set();
+    for (let y = 0.1; y < 1; y += 0.1) for (let x = 0.1; x < 1; x += 0.2) seen.add(image.at(image.width * x, image.height * y).join(","));
+    check(seen.size >= 8, `the home screen is drawn (${seen.size} different colours at 45 places)`);
+    check(errors.length === 0, "the console shows no error" + (errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""));
+    check(offMachine.length === 0, "no request leaves this machine" + (offMachine.length ? ": " + offMachine.slice(0, 3).join(" ") : ""));
+    console.log(`goal: navigation to the ${level.name} scene ${(level.ms / 1000).toFixed(2)} s (goal < 3 s)`);
+    console.log(`goal: the page downloaded ${(bytes / 1e6).toFixed(2)} MB as sent (goal <= 3 MB compressed)`);
+  } catch (e) {
+    check(false, e.message);
+  } finally {
+    done = true;
+    clearTimeout(watchdog);
+    await browser.close();
+    server.kill();
+  }
+  console.log(`${4 - failures.length >= 0 ? 3 - Math.min(3, failures.length) : 0} passed, ${failures.length} failed`);
+  process.exit(failures.length ? 1 : 0);
+})();
