@@ -62,12 +62,13 @@ function(mz_web_page target)
   target_link_options(${target} PRIVATE
     -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
-    -sEXIT_RUNTIME=0
+    -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=['ccall']"
     "SHELL:--pre-js ${web}/page_start.js"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/page_start.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html $<TARGET_FILE_DIR:${target}>/index.html
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/settings.json $<TARGET_FILE_DIR:${target}>/settings.json
     VERBATIM)
 endfunction()

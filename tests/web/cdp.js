@@ -71,7 +71,7 @@ class Browser {
   async close() {
     try { await Promise.race([this.send("Browser.close"), sleep(2000)]); } catch (e) { /* gone */ }
     this.child.kill("SIGKILL");
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    try { fs.rmSync(this.profile, { recursive: true, force: true }); } catch (e) { /* Chromium may still be writing there */ }
   }
 }
 

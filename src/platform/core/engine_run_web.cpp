@@ -73,6 +73,16 @@ void Frame() {
     StorageSync::AfterFrame();
 }
 
+// The frames run on the C stack below the caller of Run, whose locals (the engine itself) must
+// outlive it. Handing over to the browser unwinds the C++ frames with a JavaScript exception, and
+// the exception wrappers on the way put the stack pointer back up to main's level, as if the
+// caller's frame were free. Right after main has returned to the page (before any event or frame
+// can run) the stack pointer is set back down to Run's level, so the caller's frame stays in use.
+EM_JS(void, mz_keep_run_stack, (), {
+    const sp = stackSave();
+    addOnPostRun(function() { stackRestore(sp); });
+});
+
 }  // namespace
 
 void Engine::Run(double seconds) {
@@ -85,7 +95,8 @@ void Engine::Run(double seconds) {
             if (document.hidden) Module["mzWasAway"] = true;
         });
     });
-    // Never returns: the stack of the caller is kept for the frames (simulate_infinite_loop).
+    mz_keep_run_stack();
+    // Never returns (simulate_infinite_loop): the caller's stack is kept for the frames.
     emscripten_set_main_loop(Frame, 0, 1);
 }
 

@@ -7,6 +7,22 @@
 //        ?autoplay=1&levels=N&seed=S             the bot plays N levels on the virtual clock
 //        ?level=N  ?fresh=1  ?offline=1  ?dev=1
 var Module = typeof Module !== "undefined" ? Module : {};
+
+// SDL's Web Audio backend hands its audio context to this helper, which later emscripten releases
+// have built in: browsers start a page's audio only after the player's first tap or key, so the
+// context is resumed then.
+function autoResumeAudioContext(ctx) {
+  var events = ["pointerdown", "touchstart", "mousedown", "keydown"];
+  function resume() {
+    if (ctx.state === "suspended") ctx.resume();
+    if (ctx.state !== "suspended") events.forEach(function (e) { document.removeEventListener(e, resume, true); });
+  }
+  events.forEach(function (e) { document.addEventListener(e, resume, true); });
+}
+// ... and calls the game's audio callback through this one: a function of the wasm's table.
+function dynCall(sig, ptr, args) {
+  return getWasmTableEntry(ptr).apply(null, args || []);
+}
 (function () {
   "use strict";
   var DATA = "/data";       // XDG_DATA_HOME: the store and the analytics log
