@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the layer check, the suites in release and under the
 # sanitizers (AddressSanitizer with UndefinedBehaviorSanitizer), then each benchmark briefly once
-# so they keep working. The suites with threads also run under ThreadSanitizer:
+# so they keep working, and the web version in headless Chromium. The suites with threads also run
+# under ThreadSanitizer:
 #   scripts/setup.sh tsan && ctest --preset tsan
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,4 +18,8 @@ for b in build/release/bench/bench_*; do
   echo "== $(basename "$b")"
   "$b" --benchmark_min_time=0.01 >/dev/null
 done
+# The browser version: built for the web (its libraries are cached outside the checkout) and
+# played in headless Chromium.
+web_out=$(scripts/build_web.sh)
+node tests/web/smoke_test.js "$web_out"
 echo "All suites and benchmarks ran."

@@ -101,6 +101,10 @@ class Page {
     }
   }
   async screenshot() {
+    // Headless Chromium may hand back its last composited picture, taken before the canvas' latest
+    // frames; a change of the page's style makes it composite afresh.
+    await this.evaluate("document.documentElement.classList.toggle('mz-shot')");
+    await sleep(100);
     const { data } = await this.send("Page.captureScreenshot", { format: "png" });
     return Buffer.from(data, "base64");
   }

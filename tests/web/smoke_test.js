@@ -15,9 +15,11 @@ const dir = process.argv[2];
 const shotAt = process.argv.indexOf("--screenshot");
 const shotFile = shotAt > 0 ? process.argv[shotAt + 1] : null;
 const failures = [];
+let passed = 0;
 function check(ok, what) {
   console.log((ok ? "ok   " : "FAIL ") + what);
-  if (!ok) failures.push(what);
+  if (ok) passed++;
+  else failures.push(what);
 }
 
 function serve(folder) {
@@ -76,7 +78,7 @@ function isLoopback(url) {
     check(seen.size >= 8, `the home screen is drawn (${seen.size} different colours at 45 places)`);
     check(errors.length === 0, "the console shows no error" + (errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""));
     check(offMachine.length === 0, "no request leaves this machine" + (offMachine.length ? ": " + offMachine.slice(0, 3).join(" ") : ""));
-    console.log(`goal: navigation to the ${level.name} scene ${(level.ms / 1000).toFixed(2)} s (goal < 3 s)`);
+    console.log(`goal: navigation to the first frame ${(scenes[0].ms / 1000).toFixed(2)} s, to the home screen (${level.name}, after the splash) ${(level.ms / 1000).toFixed(2)} s (goal < 3 s)`);
     console.log(`goal: the page downloaded ${(bytes / 1e6).toFixed(2)} MB as sent (goal <= 3 MB compressed)`);
   } catch (e) {
     check(false, e.message);
@@ -86,6 +88,6 @@ function isLoopback(url) {
     await browser.close();
     server.kill();
   }
-  console.log(`${4 - failures.length >= 0 ? 3 - Math.min(3, failures.length) : 0} passed, ${failures.length} failed`);
+  console.log(`web: ${passed} passed, ${failures.length} failed`);
   process.exit(failures.length ? 1 : 0);
 })();
