@@ -22,4 +22,5 @@ done
 # played in headless Chromium.
 web_out=$(scripts/build_web.sh)
 node tests/web/smoke_test.js "$web_out"
+node tests/web/bot_test.js "$web_out" build/release/apps/mzfootball/mzfootball
 echo "All suites and benchmarks ran."
