@@ -18,8 +18,11 @@ endif()
 # algorithms) are filled by small headers of our own; the code above stays standard C++20.
 set(MZ_WEB_COMPAT ${PROJECT_SOURCE_DIR}/cmake/web/compat)
 add_compile_options(-fexceptions -sUSE_SDL=0 -isystem ${MZ_WEB_COMPAT} -include ${MZ_WEB_COMPAT}/mz_ranges_compat.h
-                    -Wno-deprecated-experimental-coroutine -Wno-keyword-macro)
+                    -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
+# The house warnings (-Wpedantic) would report the compat header's keyword macro and the page's
+# inline script's $0 arguments.
+target_compile_options(mz_warnings INTERFACE "SHELL:-Wno-keyword-macro" -Wno-dollar-in-identifier-extension)
 
 function(mz_web_library name)
   cmake_parse_arguments(W "" "" "LIBS;INCLUDES;DEFINES" ${ARGN})

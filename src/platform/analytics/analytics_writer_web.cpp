@@ -3,7 +3,7 @@
 #include <emscripten.h>
 
 #include "platform/analytics/analytics_writer_backend.h"
-#include "platform/store/storage_sync.h"
+#include "platform/core/storage_sync.h"
 
 namespace engine {
 

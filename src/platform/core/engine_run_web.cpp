@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
-#include "platform/store/storage_sync.h"
+#include "platform/core/storage_sync.h"
 
 namespace engine {
 

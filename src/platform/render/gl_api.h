@@ -37,4 +37,12 @@ inline void EnableMultisample() {
 #endif
 }
 
+// Whether a hidden window may wait on its events. The browser itself stops the frames of a hidden
+// tab; a wait inside a frame would only stall the page.
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kWindowMaySleep = false;
+#else
+inline constexpr bool kWindowMaySleep = true;
+#endif
+
 }  // namespace engine::gl_api

@@ -205,6 +205,8 @@ void Window::SetMinimised(bool minimised) {
 }
 
 bool Window::WaitForInput(double seconds) {
+    // In the browser the page stops calling frames of a hidden tab itself; a wait here would stall it.
+    if (!gl_api::kWindowMaySleep) return false;
     // Returns at the first event (the window shown again, a key), leaving it for the next poll.
     SDL_WaitEventTimeout(nullptr, std::max(1, static_cast<int>(seconds * 1000.0)));
     return true;

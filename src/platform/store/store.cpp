@@ -11,7 +11,7 @@
 
 #include "platform/core/data_folder.h"
 #include "platform/core/log.h"
-#include "platform/store/storage_sync.h"
+#include "platform/core/storage_sync.h"
 
 namespace engine {
 

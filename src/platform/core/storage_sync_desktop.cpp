@@ -1,5 +1,5 @@
 // On the desktop every write is on disk when it returns: nothing to copy.
-#include "platform/store/storage_sync.h"
+#include "platform/core/storage_sync.h"
 
 namespace engine::StorageSync {
 

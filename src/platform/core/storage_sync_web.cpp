@@ -2,7 +2,7 @@
 // a copy runs as one IndexedDB transaction, between frames, so it holds whole commits only.
 #include <emscripten.h>
 
-#include "platform/store/storage_sync.h"
+#include "platform/core/storage_sync.h"
 
 namespace engine::StorageSync {
 
