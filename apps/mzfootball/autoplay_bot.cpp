@@ -112,7 +112,7 @@ void AutoplayBot::OnLevelFailed() {
     _outcome = (_planned && _hesitating) ? Outcome::TimedOut : Outcome::Lost;
 }
 
-float AutoplayBot::Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(_rng); }
+float AutoplayBot::Uniform(float lo, float hi) { return _rng.Uniform(lo, hi); }
 bool AutoplayBot::Chance(float p) { return Uniform(0, 1) < p; }
 
 void AutoplayBot::Tap(engine::InputState& state, glm::vec2 screen) {
@@ -363,7 +363,7 @@ void AutoplayBot::HandleMatch(engine::InputState& state, double now) {
         if (cell < 0) cell = Completing(board, TicTacToeTileState::OpponentFilled);
         if (cell < 0 && board[4] == TicTacToeTileState::Empty && byCell[4]) cell = 4;
     }
-    if (cell < 0) cell = free[std::uniform_int_distribution<std::size_t>(0, free.size() - 1)(_rng)];
+    if (cell < 0) cell = free[_rng.Index(free.size())];
 
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;

@@ -11,13 +11,13 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <random>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "mzfootball/autoplay_social.h"
 #include "platform/core/input.h"
+#include "platform/random/random.h"
 
 namespace mz::app {
 
@@ -61,7 +61,7 @@ private:
     float Uniform(float lo, float hi);
     bool Chance(float p);
 
-    std::mt19937 _rng;
+    engine::RandomStream _rng;
     AutoplaySocial _social{_rng};
     int _levels;
     int _finished = 0;

@@ -45,7 +45,7 @@ std::optional<glm::vec2> PressableButton(const std::function<bool(B&)>& which = 
 }  // namespace
 
 float AutoplaySocial::Uniform(float lo, float hi) {
-    return std::uniform_real_distribution<float>(lo, hi)(_rng);
+    return _rng.Uniform(lo, hi);
 }
 
 bool AutoplaySocial::Poll(engine::InputState& state, double now, const Tap& tap) {
@@ -80,8 +80,8 @@ bool AutoplaySocial::HandleProfile(engine::InputState& state, double now, const 
         const auto& names = MzConstants::FakeData::MaleNames;
         const auto& other = MzConstants::FakeData::FemaleNames;
         _name = _gender == Gender::Male
-                    ? std::string(names[std::uniform_int_distribution<std::size_t>(0, names.size() - 1)(_rng)])
-                    : std::string(other[std::uniform_int_distribution<std::size_t>(0, other.size() - 1)(_rng)]);
+                    ? std::string(names[_rng.Index(names.size())])
+                    : std::string(other[_rng.Index(other.size())]);
         _typed = 0;
         _slipped = false;
         _slipPending = false;

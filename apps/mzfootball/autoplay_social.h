@@ -6,13 +6,13 @@
 
 #include <cstdint>
 #include <functional>
-#include <random>
 #include <string>
 
 #include <glm/glm.hpp>
 
 #include "framework/gender.h"
 #include "platform/core/input.h"
+#include "platform/random/random.h"
 
 namespace mz::app {
 
@@ -20,7 +20,7 @@ class AutoplaySocial {
   public:
     using Tap = std::function<void(glm::vec2 screen)>;
 
-    explicit AutoplaySocial(std::mt19937& rng) : _rng(rng) {}
+    explicit AutoplaySocial(engine::RandomStream& rng) : _rng(rng) {}
 
     // Acts when the profile panel or the leaderboard is up, or when it chose to open the
     // leaderboard from the home screen; true when it took the frame.
@@ -34,7 +34,7 @@ class AutoplaySocial {
     bool HandleHome(double now, const Tap& tap);
     float Uniform(float lo, float hi);
 
-    std::mt19937& _rng;
+    engine::RandomStream& _rng;
     // The profile being entered.
     enum class Step { Idle, Focus, Type, Gender, Submit };
     Step _step = Step::Idle;

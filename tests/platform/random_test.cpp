@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -73,5 +74,47 @@ TEST(RandomTest, FloatDrawsStayWithinTheirBoundsBothIncluded) {
     EXPECT_NEAR(sum / 20000, 0.5, 0.02);
     EXPECT_EQ(Random::Range(2.5f, 2.5f), 2.5f);
 }
+
+TEST(RandomStreamTest, ASeedDrawsTheSameNumbersInEveryBuild) {
+    // The numbers of seed 13, as the desktop and the web build both draw them.
+    engine::RandomStream stream(13);
+    std::vector<std::size_t> cells;
+    for (int i = 0; i < 6; ++i) cells.push_back(stream.Index(9));
+    EXPECT_EQ(cells, (std::vector<std::size_t>{6, 5, 2, 7, 7, 8}));
+    for (float expected : {0.965749204f, 0.179153472f, 0.972601116f, 0.758584023f})
+        EXPECT_EQ(stream.Uniform(0.0f, 1.0f), expected);
+}
+
+TEST(RandomStreamTest, DrawsStayInTheirHalfOpenRanges) {
+    engine::RandomStream stream(5);
+    std::set<std::size_t> seen;
+    for (int i = 0; i < 5000; ++i) {
+        const std::size_t index = stream.Index(7);
+        ASSERT_LT(index, 7u);
+        seen.insert(index);
+        const float v = stream.Uniform(0.6f, 1.2f);
+        ASSERT_GE(v, 0.6f);
+        ASSERT_LT(v, 1.2f);
+    }
+    EXPECT_EQ(seen.size(), 7u);
+    EXPECT_EQ(stream.Index(0), 0u);
+    EXPECT_EQ(stream.Index(1), 0u);
+    EXPECT_EQ(stream.Uniform(2.5f, 2.5f), 2.5f);
+    EXPECT_THROW(stream.Index(std::size_t{1} << 40), std::invalid_argument);
+}
+
+#if defined(__GLIBCXX__)
+TEST(RandomStreamTest, TheDesktopBotDrawsWhatItDrewBefore) {
+    // The bot's seeded runs on the desktop keep their outcomes: the stream maps the generator's
+    // bits as this library's uniform distributions do.
+    engine::RandomStream stream(21);
+    std::mt19937 generator(21);
+    for (int i = 0; i < 30000; ++i) {
+        const std::size_t count = 1 + static_cast<std::size_t>(i % 40);
+        ASSERT_EQ(stream.Index(count), std::uniform_int_distribution<std::size_t>(0, count - 1)(generator)) << i;
+        ASSERT_EQ(stream.Uniform(0.6f, 1.2f), std::uniform_real_distribution<float>(0.6f, 1.2f)(generator)) << i;
+    }
+}
+#endif
 
 }  // namespace

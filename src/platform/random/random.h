@@ -3,9 +3,31 @@
 // platform: the mapping from raw bits to ranges is our own, not the standard library's
 // distributions (whose results differ between implementations). Main thread only.
 
+#include <cstddef>
 #include <cstdint>
+#include <random>
 
 namespace engine {
+
+// A random sequence of its own, for a player or tool that must not share the game's draws (the
+// bot): a seed gives the same draws on every platform and C++ library. Its two draws map the raw
+// bits as the desktop's standard library maps a 32-bit generator's, so the desktop's seeded bot runs
+// draw what they always drew; the standard distributions themselves are not used, since the web
+// build's library maps the same bits to other numbers.
+class RandomStream {
+  public:
+    explicit RandomStream(std::uint32_t seed) : _generator(seed) {}
+
+    // The next raw 32 bits.
+    std::uint32_t Next() { return static_cast<std::uint32_t>(_generator()); }
+    // Uniform index in [0, count); 0 when count is 0. Counts above 2^32 are not drawn from.
+    std::size_t Index(std::size_t count);
+    // Uniform float in [lo, hi): hi itself never comes up (unless lo == hi).
+    float Uniform(float lo, float hi);
+
+  private:
+    std::mt19937 _generator;
+};
 
 class Random {
   public:
