@@ -22,5 +22,8 @@ done
 # played in headless Chromium.
 web_out=$(scripts/build_web.sh)
 node tests/web/smoke_test.js "$web_out"
+# A player's round by mouse and by touch: profile, a tic-tac-toe level, the first merge level, reload.
+node tests/web/play_test.js "$web_out" mouse
+node tests/web/play_test.js "$web_out" touch
 node tests/web/bot_test.js "$web_out" build/release/apps/mzfootball/mzfootball
 echo "All suites and benchmarks ran."

@@ -1,6 +1,8 @@
 // The page's object locator: where an active object of a given name is on the screen, for the
 // browser tests (and a player's developer tools) to tap it as a person would. UI objects give the
-// centre of their laid-out rectangle, others their position through the main camera. Read-only.
+// centre of their laid-out rectangle, others their position through the main camera. A name that
+// starts with '#' asks for the objects of that tag instead ("#Draggable": the player's units).
+// Read-only.
 //
 //   Module.ccall("mz_locate", "string", ["string"], ["Tile 11"])
 //     -> '[{"x":270.0,"y":480.5,"onScreen":true}]'   drawable pixels, origin top left
@@ -9,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
@@ -23,7 +26,8 @@ namespace {
 
 void Collect(GameObject& go, const std::string& name, std::string& out) {
     if (!go.ActiveInHierarchy()) return;
-    if (go.Name == name) {
+    const bool byTag = !name.empty() && name[0] == '#';
+    if (byTag ? go.Tag == std::string_view(name).substr(1) : go.Name == name) {
         glm::vec2 p{};
         bool found = false;
         if (auto* rt = dynamic_cast<RectTransform*>(&go.GetTransform())) {
