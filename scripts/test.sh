@@ -25,5 +25,7 @@ node tests/web/smoke_test.js "$web_out"
 # A player's round by mouse and by touch: profile, a tic-tac-toe level, the first merge level, reload.
 node tests/web/play_test.js "$web_out" mouse
 node tests/web/play_test.js "$web_out" touch
+# The page on a local leaderboard that allows its origin, then with the service stopped.
+node tests/web/leaderboard_test.js "$web_out" build/release/apps/mzleaderboard/mzleaderboard
 node tests/web/bot_test.js "$web_out" build/release/apps/mzfootball/mzfootball
 echo "All suites and benchmarks ran."

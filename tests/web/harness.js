@@ -29,7 +29,7 @@ function isLoopback(url) {
 
 // Collects what the page says and asks for; call before enabling the domains.
 function watch(page) {
-  const seen = { errors: [], offMachine: [], bytes: 0, lines: [] };
+  const seen = { errors: [], offMachine: [], bytes: 0, lines: [], requests: [] };
   page.on("Runtime.consoleAPICalled", (p) => {
     const text = p.args.map((a) => a.value ?? a.description ?? "").join(" ");
     seen.lines.push(text);
@@ -39,7 +39,10 @@ function watch(page) {
   page.on("Log.entryAdded", (p) => {
     if (p.entry.level === "error" && !/favicon|settings\.json/.test(p.entry.url || "")) seen.errors.push(p.entry.text);
   });
-  page.on("Network.requestWillBeSent", (p) => { if (!isLoopback(p.request.url)) seen.offMachine.push(p.request.url); });
+  page.on("Network.requestWillBeSent", (p) => {
+    seen.requests.push(p.request.method + " " + p.request.url);
+    if (!isLoopback(p.request.url)) seen.offMachine.push(p.request.url);
+  });
   page.on("Network.loadingFinished", (p) => { seen.bytes += p.encodedDataLength; });
   return seen;
 }
