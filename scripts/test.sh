@@ -27,5 +27,7 @@ node tests/web/play_test.js "$web_out" mouse
 node tests/web/play_test.js "$web_out" touch
 # The page on a local leaderboard that allows its origin, then with the service stopped.
 node tests/web/leaderboard_test.js "$web_out" build/release/apps/mzleaderboard/mzleaderboard
+# The bot's 16 levels in the page next to the desktop build's: the same result lines, the heap, the
+# frame work.
 node tests/web/bot_test.js "$web_out" build/release/apps/mzfootball/mzfootball
 echo "All suites and benchmarks ran."

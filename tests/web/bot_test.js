@@ -1,8 +1,8 @@
 #!/usr/bin/env node
 // The bot plays 16 levels in the page (?autoplay=1&levels=16&seed=13, headless on the virtual
 // clock) and its result lines are compared with the desktop build's for the same seed, level by
-// level. Reports the goals measured on the way: the wasm heap after the run, and the median time
-// of a frame's work in the page next to the same run's native figure.
+// level. Reports the goals measured on the way: the wasm heap after the run, and the frame work in
+// the page next to the same run's native figure and the native frame benchmarks.
 //
 // Usage: node tests/web/bot_test.js DIR NATIVE_EXE
 "use strict";
@@ -17,7 +17,8 @@ function check(ok, what) {
   console.log((ok ? "ok   " : "FAIL ") + what);
   ok ? passed++ : failed++;
 }
-const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.length ? s[Math.floor(s.length / 2)] : NaN; };
+// The merge levels' scenes (content/merger/level.cpp); the others are tic-tac-toe.
+const MERGE_LEVELS = new Set([3, 4, 6, 7, 9, 11, 13, 15]);
 
 (async () => {
   const server = spawn("python3", [path.join(__dirname, "../../scripts/web_server.py"), dir], { stdio: ["ignore", "pipe", "ignore"] });
@@ -41,7 +42,7 @@ const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.lengt
     while (!ended && Date.now() - began < 200000) await sleep(200);
     check(ended, `the bot's run in the page ended (${((Date.now() - began) / 1000).toFixed(1)} s)`);
     const heap = await page.evaluate("Module.HEAP8.length");
-    const frames = await page.evaluate("Module.mzFrames.slice()");
+    const slices = await page.evaluate("Module.mzSlices.slice()");
     check(errors.length === 0, "the console shows no error" + (errors.length ? ": " + errors.slice(0, 3).join(" | ") : ""));
 
     const t0 = Date.now();
@@ -50,19 +51,35 @@ const median = (xs) => { const s = [...xs].sort((a, b) => a - b); return s.lengt
       .split("\n").filter((l) => /^level \d+: /.test(l));
     const nativeSeconds = (Date.now() - t0) / 1000;
     check(lines.length === 16 && nativeLines.length === 16, `both builds print 16 result lines (page ${lines.length}, desktop ${nativeLines.length})`);
-    // The game's own random numbers (engine::Random) are the same in both builds, but the bot draws
-    // its hesitations and slips through the C++ library's distributions, which libstdc++ (desktop)
-    // and libc++ (emscripten) implement differently: the runs agree until the first level those
-    // draws decide.
+    // Both builds draw the same random numbers for a seed (the game's and the bot's own streams),
+    // so the same run plays out level by level.
     const firstDiff = nativeLines.findIndex((l, i) => lines[i] !== l);
-    check(lines[0] === nativeLines[0], `level 1 plays out the same in both builds ("${lines[0]}")`);
-    console.log(firstDiff < 0 ? "note: all 16 result lines are equal"
-      : `note: equal up to line ${firstDiff}; line ${firstDiff + 1}: page "${lines[firstDiff]}", desktop "${nativeLines[firstDiff]}"`);
+    check(firstDiff < 0, firstDiff < 0 ? "all 16 result lines are the same in both builds"
+      : `the builds part at line ${firstDiff + 1}: page "${lines[firstDiff]}", desktop "${nativeLines[firstDiff]}"`);
     check(heap < 128 * 1024 * 1024, `goal: wasm heap after 16 bot levels ${(heap / 1048576).toFixed(0)} MB (goal < 128 MB)`);
-    const mean = frames.reduce((a, b) => a + b, 0) / Math.max(1, frames.length);
-    console.log(`goal: frame work in the page over its last ${frames.length} frames: median ${median(frames).toFixed(3)} ms, ` +
-                `mean ${mean.toFixed(3)} ms (the page's clock is coarse); ` +
-                `the desktop build ran the same 16 levels in ${nativeSeconds.toFixed(2)} s`);
+
+    // Frame work in the page, timed by slices of frames on the virtual clock (one frame is below
+    // the page clock's grain), by the mode of the level scene the slice ran in.
+    const mode = (scene) => { const n = +(/^Level (\d+)$/.exec(scene) || [])[1]; return !n ? "other" : MERGE_LEVELS.has(n) ? "merge" : "tic-tac-toe"; };
+    const sum = {};
+    for (const sl of slices) { const m = mode(sl.scene); sum[m] = sum[m] || { frames: 0, ms: 0 }; sum[m].frames += sl.frames; sum[m].ms += sl.ms; }
+    const all = slices.reduce((a, sl) => ({ frames: a.frames + sl.frames, ms: a.ms + sl.ms }), { frames: 0, ms: 0 });
+    const us = (x) => (x && x.frames ? (1000 * x.ms / x.frames).toFixed(1) : "-");
+    const benchDir = path.join(path.dirname(native), "../../bench");
+    const benchUs = (exe, filter) => {
+      try {
+        const out = execFileSync(path.join(benchDir, exe), [`--benchmark_filter=^${filter}$`, "--benchmark_min_time=0.2", "--benchmark_format=json"],
+                                 { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
+        const b = JSON.parse(out).benchmarks[0];
+        return b.cpu_time * { ns: 1e-3, us: 1, ms: 1e3 }[b.time_unit];
+      } catch (e) { return NaN; }
+    };
+    const matchUs = benchUs("bench_tictactoe", "MatchFrame"), fightUs = benchUs("bench_merger", "FightFrame24");
+    const nativeFrameUs = 1e6 * nativeSeconds / Math.max(1, all.frames);
+    console.log(`goal: frame work in the page (mean over ${all.frames} frames): tic-tac-toe levels ${us(sum["tic-tac-toe"])} us, ` +
+                `merge levels ${us(sum.merge)} us, all ${us(all)} us; the desktop build's whole run ${nativeFrameUs.toFixed(1)} us a frame ` +
+                `(its start-up included), page/desktop ${(1000 * all.ms / all.frames / nativeFrameUs).toFixed(2)}x (goal <= 2.5x); ` +
+                `native benches in this run: MatchFrame ${matchUs.toFixed(1)} us, FightFrame24 ${fightUs.toFixed(1)} us`);
   } catch (e) {
     check(false, e.message);
   } finally {

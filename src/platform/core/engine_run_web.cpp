@@ -48,6 +48,7 @@ void Frame() {
     });
     if (wasAway) e.ResumeClock();
     const double began = emscripten_get_now();
+    int slice = 0;
     do {
         const double stepBegan = emscripten_get_now();
         e.Step();
@@ -69,7 +70,14 @@ void Frame() {
             EM_ASM({ if (Module["mzRunEnded"]) Module["mzRunEnded"](); });
             return;
         }
+        ++slice;
     } while (e.Config().clock == ClockKind::Virtual && emscripten_get_now() - began < kVirtualSliceMs);
+    // The page's clock is too coarse for one frame's work (a tenth of a millisecond without special
+    // page headers); a slice of frames on the virtual clock is timed whole, by scene.
+    EM_ASM({
+        const s = Module["mzSlices"];
+        if (s) { s.push({scene: UTF8ToString($0), frames: $1, ms: $2}); if (s.length > 20000) s.splice(0, 10000); }
+    }, g_run.scene.c_str(), slice, emscripten_get_now() - began);
     StorageSync::AfterFrame();
 }
 

@@ -42,6 +42,7 @@ function dynCall(sig, ptr, args) {
   };
   Module.mzScenes = [];
   Module.mzFrames = [];
+  Module.mzSlices = [];
 
   // The game's command line from the address query.
   function argumentsOf(query) {
