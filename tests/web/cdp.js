@@ -70,8 +70,12 @@ class Browser {
 
   async close() {
     try { await Promise.race([this.send("Browser.close"), sleep(2000)]); } catch (e) { /* gone */ }
+    // The profile goes once Chromium has exited (it writes there until then).
+    const exited = this.child.exitCode !== null || this.child.signalCode !== null ? Promise.resolve()
+      : new Promise((r) => this.child.once("exit", r));
     this.child.kill("SIGKILL");
-    try { fs.rmSync(this.profile, { recursive: true, force: true }); } catch (e) { /* Chromium may still be writing there */ }
+    await Promise.race([exited, sleep(3000)]);
+    try { fs.rmSync(this.profile, { recursive: true, force: true }); } catch (e) { /* still in use: left to the system */ }
   }
 }
 
