@@ -55,18 +55,20 @@ void ConnectionRegistry::Release(const std::string& key, std::uint64_t id) {
 
 void ConnectionRegistry::DrainAll(std::function<void()> onEmpty) {
     std::vector<std::shared_ptr<Connection>> live;
-    bool emptyNow = false;
+    std::function<void()> runNow;  // nothing open: called at once instead of kept
     {
         std::lock_guard lock(_mutex);
-        emptyNow = _open.empty();
-        if (!emptyNow) _onEmpty = std::move(onEmpty);
+        if (_open.empty())
+            runNow = std::move(onEmpty);
+        else
+            _onEmpty = std::move(onEmpty);
         for (auto& [id, weak] : _open)
             if (auto c = weak.lock()) live.push_back(std::move(c));
     }
     // Outside the lock: the last reference may go here, and its slot takes the lock.
     for (auto& c : live) c->Drain();
     live.clear();
-    if (emptyNow && onEmpty) onEmpty();
+    if (runNow) runNow();
 }
 
 void ConnectionRegistry::CloseAll() {

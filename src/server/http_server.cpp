@@ -66,10 +66,11 @@ struct HttpServer::Impl {
           clients(options.trustedProxies),
           registry(options.maxConnectionsPerAddress),
           io(threads),
-          acceptor(io),
-          acceptPause(io),
-          logTimer(io),
-          graceTimer(io) {
+          control(asio::make_strand(io)),
+          acceptor(control),
+          acceptPause(control),
+          logTimer(control),
+          graceTimer(control) {
         limits.requestTimeout = std::chrono::seconds(options.requestTimeoutSeconds);
         limits.keepAlive = std::chrono::seconds(options.keepAliveSeconds);
         limits.maxBodyBytes = options.maxBodyBytes;
@@ -86,12 +87,15 @@ struct HttpServer::Impl {
     std::unique_ptr<TlsContext> tls;
     // After what the connections use: handlers it still holds at the end go first.
     asio::io_context io;
+    // The acceptor, its timers and the drain run their handlers on this strand: the workers run
+    // the loop together, and these objects (and `draining`) are not safe to touch from two at once.
+    asio::strand<asio::io_context::executor_type> control;
     tcp::acceptor acceptor;
     asio::steady_timer acceptPause;
     asio::steady_timer logTimer;
     asio::steady_timer graceTimer;
     std::atomic<bool> stopRequested{false};
-    bool draining = false;  // on the event loop only
+    bool draining = false;  // on `control` only
 
     void Accept() {
         acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec,
@@ -146,7 +150,7 @@ struct HttpServer::Impl {
         });
     }
 
-    // On the event loop.
+    // On `control`.
     void BeginDrain() {
         if (draining) return;
         draining = true;
@@ -167,7 +171,7 @@ struct HttpServer::Impl {
             });
         });
         registry.DrainAll([this] {
-            asio::post(io, [this] { graceTimer.cancel(); });
+            asio::post(control, [this] { graceTimer.cancel(); });
         });
     }
 };
@@ -206,7 +210,7 @@ bool HttpServer::Run(const std::function<void(const std::string& url)>& listenin
 
     impl.Accept();
     impl.FlushLogLater();
-    if (impl.stopRequested) asio::post(impl.io, [&impl] { impl.BeginDrain(); });
+    if (impl.stopRequested) asio::post(impl.control, [&impl] { impl.BeginDrain(); });
     std::vector<std::thread> workers;
     for (int i = 1; i < impl.threads; ++i) workers.emplace_back([&impl] { impl.io.run(); });
     impl.io.run();
@@ -218,7 +222,7 @@ bool HttpServer::Run(const std::function<void(const std::string& url)>& listenin
 void HttpServer::Stop() {
     Impl& impl = *_impl;
     impl.stopRequested = true;
-    asio::post(impl.io, [&impl] { impl.BeginDrain(); });
+    asio::post(impl.control, [&impl] { impl.BeginDrain(); });
 }
 
 void HttpServer::ReloadCertificate() {

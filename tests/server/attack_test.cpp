@@ -256,9 +256,9 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
         p99 = P99(fetchMs);
         std::printf("%s: window %d: fetch p99 %.2f ms\n", Name(GetParam()).c_str(), window, p99);
     }
-#ifndef __SANITIZE_ADDRESS__
-    // (Under the address sanitizer the server's memory is mostly its shadow and quarantine, and
-    // its time is the sanitizer's: neither is asserted there.)
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    // (Under a sanitizer the server's memory is mostly its shadow, quarantine or history, and its
+    // time is the sanitizer's: neither is asserted there.)
     EXPECT_LT(p99, p99Bound) << "the well-behaved client's fetch p99 under attack";
     EXPECT_LT(peakMb, 128) << "resident memory under attack";
 #endif
@@ -274,7 +274,7 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     }
     std::printf("%s: server RSS %.1f MB after the attack (start %.1f MB)\n",
                 Name(GetParam()).c_str(), afterMb, startMb);
-#ifndef __SANITIZE_ADDRESS__
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_LE(afterMb, startMb * 1.25) << "resident memory after the attack";
 #endif
 
