@@ -143,6 +143,7 @@ BENCHMARK(WholeMergeLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
 void FightFrame(benchmark::State& state, int perUnit) {
     engine::Random::Seed(2);
     std::vector<content::EnemyUnit> enemy;
+    enemy.reserve(12);
     for (int tile = 0; tile < 12; ++tile) enemy.push_back({tile, 3});
     Level level(Setup(enemy), false);
     const auto start = [&] {
@@ -157,7 +158,8 @@ void FightFrame(benchmark::State& state, int perUnit) {
             for (int k = 1; k < perUnit; ++k) {
                 const engine::Transform* at = unit->spawnAt.Get();
                 if (!at) at = &unit->GetTransform();
-                unit->Spawn(at->Position() + kBeside[(k - 1) % 4] * static_cast<float>(1 + (k - 1) / 4),
+                const int ring = 1 + (k - 1) / 4;  // four places around the unit, then further out
+                unit->Spawn(at->Position() + kBeside[(k - 1) % 4] * static_cast<float>(ring),
                             at->Rotation(), nullptr, 0);
             }
         for (int i = 0; i < 120; ++i) level.Step();

@@ -39,8 +39,12 @@ struct Volume {
 // Nine tiles over the board, the target beyond the middle one, kick triggers at both ends, zones.
 std::vector<Volume> Triggers() {
     std::vector<Volume> v;
-    for (int i = 0; i < 9; ++i)
-        v.push_back({(i % 3) - 1.0f, 1.0f + (i / 3) * 0.8f, 0.0f, 0.9f, 0.7f, 0.2f});
+    v.reserve(10);
+    for (int i = 0; i < 9; ++i) {
+        const int row = i / 3, column = i % 3;
+        v.push_back({static_cast<float>(column) - 1.0f, 1.0f + static_cast<float>(row) * 0.8f, 0.0f,
+                     0.9f, 0.7f, 0.2f});
+    }
     v.push_back({0, 1.8f, 0.4f, 0.3f, 0.3f, 0.3f});
     v.push_back({0, 0.5f, -5, 1, 1, 1});
     v.push_back({0, 0.5f, 5, 1, 1, 1});

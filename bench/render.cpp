@@ -56,14 +56,16 @@ void BuildScene(Scene& scene) {
                                    PrimitiveType::Capsule, PrimitiveType::Cylinder,
                                    PrimitiveType::Torus};
     std::vector<MaterialPtr> palette;
+    palette.reserve(8);
     for (int i = 0; i < 8; ++i)
         palette.push_back(
             Material::Create("M" + std::to_string(i), {0.1f * i, 0.5f, 1 - 0.1f * i, 1}));
     int made = 1;
     for (int g = 0; made < 200; ++g) {
         GameObject& group = scene.CreateObject("Group");
+        const int row = g / 5;
         group.GetTransform().SetPosition(
-            {(g % 5 - 2) * 2.5f, 0, (g / 5) * 2.0f - 2 + (g % 7 == 6 ? -40 : 0)});
+            {(g % 5 - 2) * 2.5f, 0, static_cast<float>(row) * 2.0f - 2 + (g % 7 == 6 ? -40 : 0)});
         group.GetTransform().SetEulerAngles({0, g * 17.0f, 0});
         for (int k = 0; k < 5 && made < 200; ++k, ++made) {
             GameObject& part =

@@ -35,8 +35,9 @@ struct Board {
             for (int i = 0; i < 12; ++i) {
                 engine::GameObject& tile = s.CreateObject("Tile " + std::to_string(i));
                 tile.Tag = "Tile";
+                const int row = i / 3;
                 tile.GetTransform().SetPosition(
-                    {static_cast<float>(i % 3) * 1.2f - 1.2f, 0, static_cast<float>(i / 3) * 1.2f});
+                    {static_cast<float>(i % 3) * 1.2f - 1.2f, 0, static_cast<float>(row) * 1.2f});
                 auto& box = tile.AddComponent<engine::BoxCollider>();
                 box.size = {1, 0.2f, 1};
                 box.isTrigger = true;

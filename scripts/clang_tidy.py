@@ -3,10 +3,12 @@
 in parallel, and fails when any finding is left.
 
 Usage: scripts/clang_tidy.py [BUILD_DIR] [--jobs N] [--no-cache]     (default: build/release)
+  --jobs defaults to $CMAKE_BUILD_PARALLEL_LEVEL, else the number of cores.
 
 A file's result is cached outside the repository ($XDG_CACHE_HOME/mzfootball/clang-tidy, else
 ~/.cache/...), keyed by the content of the file, of every project header it includes (from the
-build's dependency log), of .clang-tidy, the compile flags and the clang-tidy version: an unchanged
+build's dependency log), of every .clang-tidy of the checkout (tests/ and bench/ have their own),
+the compile flags and the clang-tidy version: an unchanged
 file is not looked at again. Generated and third-party files are skipped.
 """
 
@@ -61,7 +63,7 @@ def Ours(line):
 def main():
     args = sys.argv[1:]
     build = os.path.join(REPO, "build", "release")
-    jobs = max(1, (os.cpu_count() or 2) // 2)
+    jobs = int(os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or os.cpu_count() or 2)
     use_cache = True
     while args:
         a = args.pop(0)
@@ -79,7 +81,9 @@ def main():
         version = subprocess.run([tidy, "--version"], capture_output=True, text=True, check=True).stdout
     except (OSError, subprocess.CalledProcessError):
         sys.exit("clang_tidy: clang-tidy is not installed (scripts/setup.sh installs it)")
-    config = open(os.path.join(REPO, ".clang-tidy")).read()
+    configs = subprocess.run(["git", "ls-files", "--", ".clang-tidy", "*/.clang-tidy"], cwd=REPO,
+                             capture_output=True, text=True).stdout.split() or [".clang-tidy"]
+    config = "".join(p + open(os.path.join(REPO, p)).read() for p in sorted(configs))
     cache_dir = os.path.join(os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")),
                              "mzfootball", "clang-tidy")
     os.makedirs(cache_dir, exist_ok=True)

@@ -6,18 +6,19 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/core/environment.h"
 #include "platform/json/json.h"
 
 namespace mz::app {
 
 std::filesystem::path SettingsPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const std::string xdg = engine::EnvironmentValue("XDG_CONFIG_HOME");
     std::filesystem::path base;
-    if (xdg && *xdg) {
+    if (!xdg.empty()) {
         base = xdg;
     } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home && *home ? home : ".") / ".config";
+        const std::string home = engine::EnvironmentValue("HOME");
+        base = std::filesystem::path(home.empty() ? "." : home) / ".config";
     }
     return base / "mzfootball" / "settings.json";
 }

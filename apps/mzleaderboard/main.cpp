@@ -92,7 +92,7 @@ int Serve(const StoreChoice& storeChoice, HttpOptions http, const ServiceOptions
     std::signal(SIGPIPE, SIG_IGN);
     // SQLite frees an upload's statement journal when the upload's statement ends; handing that
     // memory back to the system every time costs a system call per upload. Keep it.
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);  // NOLINT(concurrency-mt-unsafe): no thread runs yet
 
     std::unique_ptr<LeaderboardStore> store;
     try {
@@ -129,8 +129,10 @@ int Serve(const StoreChoice& storeChoice, HttpOptions http, const ServiceOptions
             std::fflush(stdout);
         },
         &error);
-    // Wake the waiter if the server ended by itself.
-    if (!ending.exchange(true)) pthread_kill(waiter.native_handle(), SIGTERM);
+    // Wake the waiter if the server ended by itself. SIGTERM is blocked and taken by its sigwait,
+    // so this ends its wait, not the process.
+    if (!ending.exchange(true))
+        pthread_kill(waiter.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
     waiter.join();
     if (!ok) {
         std::fprintf(stderr, "mzleaderboard: %s\n", error.c_str());

@@ -1,5 +1,6 @@
 #include "content/leaderboard_panel.h"
 
+#include <cmath>
 #include <memory>
 
 #include "content/modal_card.h"
@@ -30,7 +31,7 @@ engine::TexturePtr Tinted(const engine::TexturePtr& white, const glm::vec4& tint
     auto& dst = out->Pixels();
     for (std::size_t i = 0; i + 3 < src.size(); i += 4)
         for (std::size_t c = 0; c < 4; ++c)
-            dst[i + c] = static_cast<std::uint8_t>(src[i + c] * tint[static_cast<int>(c)] + 0.5f);
+            dst[i + c] = static_cast<std::uint8_t>(std::lround(src[i + c] * tint[static_cast<int>(c)]));
     out->MarkDirty();
     return out;
 }

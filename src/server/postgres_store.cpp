@@ -462,8 +462,10 @@ std::vector<BoardInfo> PostgresStore::Boards() {
     return WithRetry([&] {
         Lease c(*this);
         Result r = c->Run("boards", {});
+        const int rows = PQntuples(r.get());
         std::vector<BoardInfo> boards;
-        for (int i = 0; i < PQntuples(r.get()); ++i)
+        boards.reserve(static_cast<std::size_t>(rows));
+        for (int i = 0; i < rows; ++i)
             boards.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1),
                               {std::atoi(PQgetvalue(r.get(), i, 2)),
                                std::atoi(PQgetvalue(r.get(), i, 3))}});

@@ -14,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <utility>
 
@@ -408,13 +409,13 @@ SqliteStore::SqliteStore(const fs::path& file, Sync sync, bool create, std::int6
         // shared-memory files the permissions of this one.
         int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
-            throw StoreError("cannot create " + file.string() + ": " + std::strerror(errno));
+            throw StoreError("cannot create " + file.string() + ": " + std::generic_category().message(errno));
         if (fd >= 0) ::close(fd);
     }
     _writer = std::make_unique<Connection>(file, sync);
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0)
-        throw StoreError("cannot read " + file.string() + ": " + std::strerror(errno));
+        throw StoreError("cannot read " + file.string() + ": " + std::generic_category().message(errno));
     _fileDevice = info.st_dev;
     _fileInode = info.st_ino;
     // When SQLite starts the log over, it cuts a longer file back to this size.

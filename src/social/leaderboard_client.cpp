@@ -187,7 +187,7 @@ void LeaderboardClient::FetchOwnRank(const std::string& publicKey, OwnRankComple
         return;
     }
     WithIdentity(
-        [this, publicKey, completion](const std::string& guid) {
+        [this, publicKey, completion = std::move(completion)](const std::string& guid) {
             const std::string url =
                 fmt::format("{}?{}={}&{}={}", Route(wire::kRankRoute), wire::kPublicKeyField,
                             WebClient::UrlEncode(publicKey), wire::kUserGuidField, WebClient::UrlEncode(guid));
@@ -228,7 +228,7 @@ void LeaderboardClient::FetchBoard(const std::string& publicKey, bool isInAscend
         return;
     }
     WithIdentity(
-        [this, publicKey, isInAscendingOrder, completion](const std::string& guid) {
+        [this, publicKey, isInAscendingOrder, completion = std::move(completion)](const std::string& guid) {
             const std::string url =
                 fmt::format("{}?{}={}&{}={}&{}={}", Route(wire::kFetchRoute), wire::kPublicKeyField,
                             WebClient::UrlEncode(publicKey), wire::kUserGuidField,

@@ -364,7 +364,7 @@ TEST_F(LeaderboardTest, ThePlayersRowIsPinnedUnderTheListWhileItIsOutOfSight) {
     EXPECT_EQ(rank.target, "/rank?publicKey=key&userGuid=guid1");
 
     // No entry yet (404), or a failed route: no pinned row.
-    for (TestWebServer::Reply reply : {TestWebServer::Reply{404, "none"}, TestWebServer::Reply{500, "x"},
+    for (const TestWebServer::Reply& reply : {TestWebServer::Reply{404, "none"}, TestWebServer::Reply{500, "x"},
                                        TestWebServer::Reply{200, "[1]", "application/json"}}) {
         panel->DisablePanel();
         {

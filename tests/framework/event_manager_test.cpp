@@ -194,6 +194,7 @@ TEST(EventManager, ChangesDuringDeliveryNeverRepeatOrCallRemovedListeners) {
         std::vector<Listener<P>> owned;
         for (const char* n : {"A", "B", "C", "D", "E", "F"}) owned.emplace_back(n, calls);
         std::vector<Listener<P>*> l;
+        l.reserve(owned.size());
         for (auto& o : owned) l.push_back(&o);
         for (int i = 0; i < 5; ++i) start(l[i]);
         bool once = true;

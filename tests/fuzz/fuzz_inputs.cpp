@@ -226,6 +226,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::vector<std::string> corpus;
+    corpus.reserve(files.size());
     for (const auto& f : files) corpus.push_back(ReadFile(f));
 
     // The readers' error lines are expected by the thousand; --verbose shows them.

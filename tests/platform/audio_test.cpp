@@ -113,8 +113,8 @@ TEST(MasterLimiterTest, QuietSoundPassesUntouchedALoudSumStaysUnderTheCeiling) {
     EXPECT_EQ(quiet, (std::vector<float>{0.2f, -0.2f, 0.5f, -0.5f}));
 
     // Forty blows at full scale at once, then silence, then quiet again.
-    std::vector<float> loud(2 * 4410, 0.0f);
-    for (std::size_t i = 0; i < 2 * 441; ++i) loud[i] = 40.0f * std::sin(0.05f * i);
+    std::vector<float> loud(std::size_t{2} * 4410, 0.0f);
+    for (std::size_t i = 0; i < std::size_t{2} * 441; ++i) loud[i] = 40.0f * std::sin(0.05f * i);
     loud[3] = std::nanf("");
     limiter.Process(loud.data(), loud.size() / 2, 2);
     float peak = 0;
@@ -123,7 +123,7 @@ TEST(MasterLimiterTest, QuietSoundPassesUntouchedALoudSumStaysUnderTheCeiling) {
     EXPECT_FALSE(std::isnan(loud[3]));
     EXPECT_LT(limiter.Gain(), 1.0f) << "still recovering right after the burst";
     // The gain comes back within a second.
-    std::vector<float> rest(2 * 44100, 0.0f);
+    std::vector<float> rest(std::size_t{2} * 44100, 0.0f);
     limiter.Process(rest.data(), rest.size() / 2, 2);
     EXPECT_GT(limiter.Gain(), 0.99f);
 }
@@ -133,11 +133,11 @@ TEST(SoftwareMixerTest, SumsVoicesAtTheirGainOnBothChannelsAndStopsThemAtTheirEn
     auto clip = std::make_shared<const AudioClip>("Step", std::vector<float>(100, 0.25f));
     mixer.Start(1, clip, 1.0f, false);
     mixer.Start(2, clip, 0.5f, true);
-    std::vector<float> out(2 * 150);
+    std::vector<float> out(std::size_t{2} * 150);
     mixer.Render(out.data(), 150);
     EXPECT_FLOAT_EQ(out[0], 0.375f);
     EXPECT_FLOAT_EQ(out[1], 0.375f);
-    EXPECT_FLOAT_EQ(out[2 * 120], 0.125f) << "the one-shot is over, the loop goes on";
+    EXPECT_FLOAT_EQ(out[std::size_t{2} * 120], 0.125f) << "the one-shot is over, the loop goes on";
     EXPECT_FALSE(mixer.IsPlaying(1));
     EXPECT_TRUE(mixer.IsPlaying(2));
     mixer.Stop(2);

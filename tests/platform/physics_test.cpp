@@ -618,8 +618,11 @@ struct ThrowRun {
 ThrowRun ThrowOnce() {
     EngineHarness h;
     Ground(h);
-    for (int i = 0; i < 9; ++i)
-        Box(h, Numbered("Tile", i), {(i % 3) - 1.0f, 1, (i / 3) * 1.0f}, {0.9f, 0.1f, 0.9f}, true);
+    for (int i = 0; i < 9; ++i) {
+        const int row = i / 3, column = i % 3;
+        Box(h, Numbered("Tile", i), {static_cast<float>(column) - 1.0f, 1, static_cast<float>(row)},
+            {0.9f, 0.1f, 0.9f}, true);
+    }
     Rigidbody& ball = Ball(h, {0, 0.3f, -4}, 0.15f);
     ball.GetGameObject().GetComponent<SphereCollider>()->bounciness = 0.4f;
     Probe(h, ball, "ball");

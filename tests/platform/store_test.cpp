@@ -236,7 +236,7 @@ TEST_F(StoreFileTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
                      store.SetString("Key " + std::to_string(i), std::string(200, 'v'));
              }
              // Page 1 (the schema) stays intact, the table's pages behind it are overwritten.
-             WriteBytes(p, std::string(3 * 4096, '\x01'), 4096);
+             WriteBytes(p, std::string(std::size_t{3} * 4096, '\x01'), 4096);
          },
          false},
     };
@@ -253,7 +253,7 @@ TEST_F(StoreFileTest, UnusableFileIsMovedAsideAndAFreshStoreStarts) {
         EXPECT_FALSE(store.IsInMemory());
         const auto aside = AsideFiles();
         ASSERT_FALSE(aside.empty());
-        const fs::path moved = aside.front();
+        const fs::path& moved = aside.front();
         EXPECT_EQ(ReadBytes(moved), spoiled);
         if (c.hasWal) {
             EXPECT_EQ(ReadBytes(moved.string() + "-wal"), "stale wal");

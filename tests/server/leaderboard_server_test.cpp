@@ -237,7 +237,7 @@ TEST_P(LeaderboardServerTest, BadUploadsAreRefusedAndChangeNothing) {
                                              {"score", "9"}, {"extra", "x"}, {"userGuid", guid}};
         f[field] = value;
         std::string body;
-        for (const auto& [name, v] : f) body += (body.empty() ? "" : "&") + name + "=" + v;
+        for (const auto& [name, v] : f) body.append(body.empty() ? "" : "&").append(name).append("=").append(v);
         return body;
     };
     auto without = [&](const std::string& field) {
@@ -699,6 +699,7 @@ void LeaderboardServerTest::KillDuringUploads(const std::vector<std::string>& se
     constexpr int kClients = 4;
     constexpr int kPlayersEach = 5;
     std::vector<std::string> guids;
+    guids.reserve(static_cast<std::size_t>(kClients) * kPlayersEach);
     for (int i = 0; i < kClients * kPlayersEach; ++i) guids.push_back(Authorize());
     std::vector<int> acknowledged(guids.size(), -1);
     std::vector<int> attempted(guids.size(), -1);
@@ -707,6 +708,7 @@ void LeaderboardServerTest::KillDuringUploads(const std::vector<std::string>& se
     for (int round = 0; round < 4; ++round) {
         std::atomic<bool> down{false};
         std::vector<std::thread> clients;
+        clients.reserve(kClients);
         const int port = _server->Port();
         for (int c = 0; c < kClients; ++c) {
             clients.emplace_back([&, c, start = score] {

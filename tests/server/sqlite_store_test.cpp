@@ -32,6 +32,7 @@ TEST(SqliteStore, TheLogStaysNearItsLimitUnderMixedLoad) {
     }
     std::atomic<bool> done{false};
     std::vector<std::thread> readers;
+    readers.reserve(2);
     for (int r = 0; r < 2; ++r)
         readers.emplace_back([&] {
             while (!done) store.Top(key, players[0], false, 100);

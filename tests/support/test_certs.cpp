@@ -43,7 +43,7 @@ void MakeCert(const std::string& dir, const std::string& name, const std::string
 void MakeExpiredCert(const std::string& dir) {
     const std::string db = dir + "/expired-ca";
     std::filesystem::create_directories(db);
-    std::ofstream(db + "/index.txt");
+    std::ofstream index(db + "/index.txt");  // empty
     std::ofstream(db + "/serial") << "01\n";
     std::ofstream(db + "/ca.cnf") << "[ca]\ndefault_ca = c\n[c]\ndatabase = " << db
                                   << "/index.txt\nserial = " << db << "/serial\nnew_certs_dir = "

@@ -73,7 +73,7 @@ std::optional<HttpAnswer> TestHttpClient::Send(const std::string& method,
                                                const std::string& target,
                                                const std::string& body, const Headers& headers) {
     std::string request = method + " " + target + " HTTP/1.1\r\nHost: " + _host + "\r\n";
-    for (const auto& [name, value] : headers) request += name + ": " + value + "\r\n";
+    for (const auto& [name, value] : headers) request.append(name).append(": ").append(value).append("\r\n");
     if (!body.empty() || method == "POST")
         request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     if (!_keepAlive) request += "Connection: close\r\n";

@@ -56,6 +56,7 @@ class DragFollower : public engine::Component {
 
 std::vector<std::string> Names(const std::vector<DragFollower::Call>& calls) {
     std::vector<std::string> out;
+    out.reserve(calls.size());
     for (const auto& c : calls) out.push_back(c.what);
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/level_shell.h"
 #include "content/level_table.h"
@@ -82,10 +83,10 @@ void AddHighlight(MzTile& tile, engine::GameObject& pad) {
 
 template <class Base>
 Base& BuildBase(engine::GameObject& object, const std::vector<ArenaTile>& tiles, BaseId id,
-                std::shared_ptr<MzMergerDataSo> data) {
+                const std::shared_ptr<MzMergerDataSo>& data) {
     auto& base = object.AddComponent<Base>();
     base.id = id;
-    base.data = std::move(data);
+    base.data = data;
     for (const ArenaTile& t : tiles) {
         auto& tile = t.object->AddComponent<MzTile>();
         tile.id = TileId(t.id);
@@ -185,11 +186,11 @@ void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup) {
 }
 
 std::function<void(LevelShellOptions&)> MergerShell(MergerSetup setup) {
-    return [setup](LevelShellOptions& options) { ConfigureMergerShell(options, setup); };
+    return [setup = std::move(setup)](LevelShellOptions& options) { ConfigureMergerShell(options, setup); };
 }
 
 std::function<void(LevelShell&, const LevelEntry&)> MergerGameplay(MergerSetup setup) {
-    return [setup](LevelShell& shell, const LevelEntry&) { BuildMergerLevel(shell, setup); };
+    return [setup = std::move(setup)](LevelShell& shell, const LevelEntry&) { BuildMergerLevel(shell, setup); };
 }
 
 void RegisterMergerLevels() {

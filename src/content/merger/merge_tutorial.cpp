@@ -158,7 +158,7 @@ void BuildMergeTutorial(engine::GameObject& modeUi, MzTilesBase& playerBase,
     };
     const auto step = [&](MergeTutorialDriver::Step which, std::function<void()> begin) {
         auto& s = layer.AddComponent<MzTutorial>();
-        s.onExecute.Add(&s, "begin", [begin, drive, which] {
+        s.onExecute.Add(&s, "begin", [begin = std::move(begin), drive, which] {
             begin();
             if (drive) drive->Begin(which);
         });

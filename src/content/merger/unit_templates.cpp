@@ -61,7 +61,7 @@ Sports ToSports(SportKit sport) {
 
 engine::Template UnitTemplate(SportKit sport, int level, Side side,
                               std::weak_ptr<MzMergerDataSo> data) {
-    return [sport, level, side, data](engine::GameObject& go) {
+    return [sport, level, side, data = std::move(data)](engine::GameObject& go) {
         const bool mine = side == Side::Player;
         go.Layer = MergerLayer("Units");
         if (mine) go.Tag = "Draggable";

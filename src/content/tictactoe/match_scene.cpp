@@ -246,7 +246,7 @@ TicTacToeKickTrigger& BuildKickTrigger(const Builder& scene, const char* name, f
 
 TicTacToeTile* TicTacToeMatch::Tile(int row, int column) const {
     if (row < 0 || row > 2 || column < 0 || column > 2) return nullptr;
-    return tiles[static_cast<std::size_t>(row * 3 + column)].Get();
+    return tiles[static_cast<std::size_t>(row) * 3 + static_cast<std::size_t>(column)].Get();
 }
 
 TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSetup& setup,
@@ -281,7 +281,7 @@ TicTacToeMatch BuildTicTacToeMatch(engine::Scene& targetScene, const TicTacToeSe
     built.board = &boardObject.AddComponent<TicTacToeBoardManager>();
     for (int r = 0; r < 3; ++r)
         for (int c = 0; c < 3; ++c)
-            built.tiles[static_cast<std::size_t>(r * 3 + c)] =
+            built.tiles[static_cast<std::size_t>(r) * 3 + static_cast<std::size_t>(c)] =
                 &BuildTile(boardObject, r, c, panel, cross, ring);
 
     // The target slides behind the board, just beyond the tile it is set on.

@@ -30,7 +30,7 @@ struct BezierCurveEvent {
     // reaches the mover's own callback list.
     BezierCurveEvent(engine::GameObject* go, BezierCurveEventType type, engine::Transform* start,
                      engine::Transform* end, std::vector<engine::Ref<engine::Transform>> points,
-                     std::function<void()> /*onCompleteAction*/ = {}, bool /*registerOnCompleteAction*/ = false)
+                     const std::function<void()>& /*onCompleteAction*/ = {}, bool /*registerOnCompleteAction*/ = false)
         : obj(go), eventType(type), startingPoint(start), endingPoint(end), controlPoints(std::move(points)) {}
 
     static void Setup(engine::GameObject* go, engine::Transform* startingPoint,

@@ -1,18 +1,15 @@
 #include "platform/core/data_folder.h"
 
-#include <cstdlib>
+#include "platform/core/environment.h"
 
 namespace engine {
 
 std::filesystem::path DataFolder() {
     namespace fs = std::filesystem;
     fs::path base;
-    // The environment is read, never written, by the game and the service.
-    // NOLINTNEXTLINE(concurrency-mt-unsafe)
-    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && *dataHome)
+    if (const std::string dataHome = EnvironmentValue("XDG_DATA_HOME"); !dataHome.empty())
         base = dataHome;
-    // NOLINTNEXTLINE(concurrency-mt-unsafe)
-    else if (const char* home = std::getenv("HOME"); home && *home)
+    else if (const std::string home = EnvironmentValue("HOME"); !home.empty())
         base = fs::path(home) / ".local" / "share";
     else
         base = fs::current_path() / ".local" / "share";

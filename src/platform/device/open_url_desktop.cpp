@@ -5,11 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <system_error>
 #include <thread>
 
+#include "platform/core/environment.h"
 #include "platform/core/log.h"
 #include "platform/device/open_url.h"
 
@@ -20,10 +20,8 @@ namespace engine {
 namespace {
 
 bool HasDisplay() {
-    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(var);
-        if (value && *value) return true;
-    }
+    for (const char* var : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (!EnvironmentValue(var).empty()) return true;
     return false;
 }
 
@@ -45,7 +43,8 @@ bool LaunchBrowser(const std::string& address) {
     const int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
-        Log::Error("Could not open {}: starting xdg-open failed ({})", address, std::strerror(rc));
+        Log::Error("Could not open {}: starting xdg-open failed ({})", address,
+                   std::generic_category().message(rc));
         return false;
     }
     // The opener may live as long as the browser it hands over to; reap it off the main thread so

@@ -210,7 +210,8 @@ bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, std::vec
                                                 &npoints, kMaxPathPolys)))
         return false;
     corners.reserve(static_cast<std::size_t>(npoints));
-    for (int i = 0; i < npoints; ++i) corners.emplace_back(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(npoints); ++i)
+        corners.emplace_back(points[3 * i], points[3 * i + 1], points[3 * i + 2]);
     return !corners.empty();
 }
 

@@ -333,7 +333,7 @@ struct NavigationWorld::Impl {
         float d = 0;
         bool end = false;
         for (int i = 0; i < ag.ncorners; ++i) {
-            const glm::vec3 c = ToGlm(&ag.cornerVerts[3 * i]);
+            const glm::vec3 c = ToGlm(&ag.cornerVerts[3 * static_cast<std::size_t>(i)]);
             d += glm::distance(from, c);
             from = c;
             end = (ag.cornerFlags[i] & DT_STRAIGHTPATH_END) != 0;

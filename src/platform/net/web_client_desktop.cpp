@@ -157,7 +157,7 @@ bool WebClient::Start(std::unique_ptr<Transfer>& t) {
     if (!r.contentType.empty())
         t->headers = curl_slist_append(t->headers, ("Content-Type: " + r.contentType).c_str());
     for (const auto& [name, value] : r.headers)
-        t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
+        t->headers = curl_slist_append(t->headers, fmt::format("{}: {}", name, value).c_str());
     // No "Expect: 100-continue" round trip for larger bodies.
     t->headers = curl_slist_append(t->headers, "Expect:");
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);

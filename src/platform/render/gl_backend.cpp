@@ -133,6 +133,12 @@ out vec4 oColor;
 void main() { oColor = vColor * texture(uTex, vUv); }
 )";
 
+// OpenGL takes offsets into the bound vertex or index buffer in its pointer parameters.
+const void* BufferOffset(std::uintptr_t bytes) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): an offset the driver reads, not an address
+    return reinterpret_cast<const void*>(bytes);
+}
+
 GLuint Compile(GLenum type, const char* src, std::string& error) {
     GLuint s = glCreateShader(type);
     const char* parts[] = {gl_api::ShaderPreamble(), src};
@@ -328,13 +334,13 @@ bool GlBackend::Init(const WindowOptions& options, std::string& error) {
     glBindBuffer(GL_ARRAY_BUFFER, _streamVbo);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
-                          reinterpret_cast<void*>(offsetof(DynVertex, position)));
+                          BufferOffset(offsetof(DynVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
-                          reinterpret_cast<void*>(offsetof(DynVertex, uv)));
+                          BufferOffset(offsetof(DynVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
-                          reinterpret_cast<void*>(offsetof(DynVertex, color)));
+                          BufferOffset(offsetof(DynVertex, color)));
     glBindVertexArray(0);
 
     GLint maxSamples = 0;
@@ -421,13 +427,13 @@ GpuMesh& GlBackend::Upload(const Mesh& mesh) {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+                              BufferOffset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+                              BufferOffset(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
         glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+                              BufferOffset(offsetof(MeshVertex, uv)));
     } else {
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
@@ -531,8 +537,7 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const RenderFrame&
         const SubMesh sm = item.mesh->GetSubMesh(item.subMesh);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sm.firstIndex) *
-                                               sizeof(std::uint32_t)));
+                       BufferOffset(static_cast<std::uintptr_t>(sm.firstIndex) * sizeof(std::uint32_t)));
     }
 }
 
@@ -556,8 +561,7 @@ void GlBackend::DrawOutlines(const std::vector<DrawItem>& items, const RenderFra
         const SubMesh sm = item.mesh->GetSubMesh(item.subMesh);
         glBindVertexArray(g.vao);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                       reinterpret_cast<void*>(static_cast<std::uintptr_t>(sm.firstIndex) *
-                                               sizeof(std::uint32_t)));
+                       BufferOffset(static_cast<std::uintptr_t>(sm.firstIndex) * sizeof(std::uint32_t)));
     }
     if (any) glCullFace(GL_BACK);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -30,7 +31,7 @@ void Append(void* context, void* data, int size) {
     static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
-std::string Reason(int code) { return std::strerror(code); }
+std::string Reason(int code) { return std::generic_category().message(code); }
 
 }  // namespace
 

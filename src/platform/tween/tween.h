@@ -141,7 +141,7 @@ class Tween {
   protected:
     friend class Tweens;
     friend class Sequence;
-    explicit Tween(std::shared_ptr<detail::TweenNode> node) : _node(node) {}
+    explicit Tween(const std::shared_ptr<detail::TweenNode>& node) : _node(node) {}
     std::shared_ptr<detail::TweenNode> Lock() const { return _node.lock(); }
 
     std::weak_ptr<detail::TweenNode> _node;

@@ -54,7 +54,7 @@ Tween Tweens::Color(Ref<Tracked> target, std::function<glm::vec4()> get,
 Tween Tweens::Fade(Ref<Tracked> target, std::function<glm::vec4()> get,
                    std::function<void(const glm::vec4&)> set, float alpha, float duration) {
     auto read = [get] { return get().a; };
-    auto write = [get, set](const float& a) {
+    auto write = [get = std::move(get), set = std::move(set)](const float& a) {
         glm::vec4 c = get();
         c.a = a;
         set(c);
@@ -112,7 +112,7 @@ void Tweens::OnLateFrame() {
     });
 }
 
-void Tweens::ReportFailure(const detail::TweenNode& node, std::exception_ptr error) {
+void Tweens::ReportFailure(const detail::TweenNode& node, const std::exception_ptr& error) {
     std::string what = "unknown exception";
     try {
         std::rethrow_exception(error);

@@ -66,7 +66,7 @@ class Tweens : public EngineSystem {
   private:
     template <class Node>
     std::shared_ptr<Node> Make(Ref<Tracked> target, float duration);
-    void ReportFailure(const detail::TweenNode& node, std::exception_ptr error);
+    void ReportFailure(const detail::TweenNode& node, const std::exception_ptr& error);
 
     std::vector<std::shared_ptr<detail::TweenNode>> _running;
 };
@@ -74,8 +74,9 @@ class Tweens : public EngineSystem {
 template <class Node>
 std::shared_ptr<Node> Tweens::Make(Ref<Tracked> target, float duration) {
     auto node = std::make_shared<Node>();
-    node->hasTarget = static_cast<bool>(target);
-    node->target = std::move(target);
+    detail::TweenNode& base = *node;
+    base.hasTarget = static_cast<bool>(target);
+    base.target = std::move(target);
     node->duration = duration > 0 ? duration : 0;
     node->createdFrame = Engine::Current().TimeData().frameCount;
     _running.push_back(node);

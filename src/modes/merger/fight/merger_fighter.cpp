@@ -188,12 +188,12 @@ MzMergerFighter* MzMergerFighter::NearestEnemy() const {
         index.origin = lo;
         index.nx = std::min(256, static_cast<int>((hi.x - lo.x) / kCell) + 1);
         index.nz = std::min(256, static_cast<int>((hi.y - lo.y) / kCell) + 1);
-        const std::size_t cells = static_cast<std::size_t>(index.nx * index.nz);
+        const std::size_t cells = static_cast<std::size_t>(index.nx) * static_cast<std::size_t>(index.nz);
         auto cellOf = [&](const MzMergerFighter* f) {
             const glm::vec3 p = f->GetTransform().Position();
             const int cx = std::clamp(static_cast<int>((p.x - lo.x) / kCell), 0, index.nx - 1);
             const int cz = std::clamp(static_cast<int>((p.z - lo.y) / kCell), 0, index.nz - 1);
-            return static_cast<std::size_t>(cz * index.nx + cx);
+            return static_cast<std::size_t>(cz) * static_cast<std::size_t>(index.nx) + static_cast<std::size_t>(cx);
         };
         for (auto& sideIndex : index.sides) {
             sideIndex.start.assign(cells + 1, 0);
@@ -219,7 +219,7 @@ MzMergerFighter* MzMergerFighter::NearestEnemy() const {
                                 std::abs(cx - index.nx) + 1, std::abs(cz - index.nz) + 1});
     auto visit = [&](int x, int z) {
         if (x < 0 || z < 0 || x >= index.nx || z >= index.nz) return;
-        const std::size_t c = static_cast<std::size_t>(z * index.nx + x);
+        const std::size_t c = static_cast<std::size_t>(z) * static_cast<std::size_t>(index.nx) + static_cast<std::size_t>(x);
         for (int k = enemies.start[c]; k < enemies.start[c + 1]; ++k) {
             const int i = enemies.members[static_cast<std::size_t>(k)];
             MzMergerFighter* f = _all[static_cast<std::size_t>(i)];
