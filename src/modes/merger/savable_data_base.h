@@ -54,6 +54,8 @@ class MzSavableDataBase
     // The unit is also put on the tile (stored at once) and told its tile.
     engine::GameObject* SpawnBaseObject(std::int32_t level, MzTile& tileToSpawn) override;
     using MzTilesBase::SpawnBaseObject;
+    // The stored record of the tile, as the onGetData listeners answer it; none when no listener
+    // is set or none knows the tile.
     std::optional<SavableTileData> GetData(TileId tileId) override;
     void SetData(SavableTileData dataToSave) override;
     // Deletes the stored board. Nothing calls it during play.

@@ -69,8 +69,9 @@ class MzTilesBase : public engine::Component,
     virtual void ClearTile();
     // A level 1 unit on the first empty tile; nothing when the base is full.
     void SpawnBaseObject();
-    // A copy of the level `level` template at the tile's placement. This base does not put it on
-    // the tile; a storing base does.
+    // A copy of the level `level` template at the tile's placement; never none. This base does not
+    // put it on the tile; a storing base does. No unit table throws std::invalid_argument, a level
+    // without template std::out_of_range (both the caller's bug: nothing is made).
     virtual engine::GameObject* SpawnBaseObject(std::int32_t level, MzTile& tileToSpawn);
     // Full -> Vacant once a tile is empty again.
     void CheckHouseFull();

@@ -49,6 +49,8 @@ class AnalyticsLog {
     static std::vector<std::filesystem::path> Files(const std::filesystem::path& directory);
 
   private:
+    // Opens (creating) the active file for appending and ends a torn last line; false, with the
+    // reason in LastError() and the log left closed, when the file cannot be opened.
     bool Open();
     void Close();
     void Rotate();

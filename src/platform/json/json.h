@@ -82,6 +82,8 @@ concept FixedEnum = std::is_enum_v<T> && requires(std::underlying_type_t<T> v) {
 template <class T>
 concept NamedEnum = std::is_enum_v<T> && requires(T e) { MzEnumMembers(e).size(); };
 
+// An integer of T's range; false (and `out` untouched) for another type, a fraction or a number
+// out of range.
 template <class T>
 bool ReadInteger(const Json& j, T& out) {
     if (j.is_number_unsigned()) {

@@ -35,10 +35,12 @@ class NavMesh {
     glm::vec3 BoundsMin() const { return _min; }
     glm::vec3 BoundsMax() const { return _max; }
 
-    // The point of the mesh nearest `p` within the box of `halfExtents` around it.
+    // The point of the mesh nearest `p` within the box of `halfExtents` around it; false, `out`
+    // and `ref` untouched, when no polygon is inside the box. No error line (a query).
     bool Nearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& out,
                  dtPolyRef* ref = nullptr) const;
-    // The point of the mesh nearest `p`, however far: a small box first, then the whole mesh.
+    // The point of the mesh nearest `p`, however far: a small box first, then the whole mesh;
+    // false (outputs untouched) only for a mesh with no polygon.
     bool NearestAnywhere(const glm::vec3& p, glm::vec3& out, dtPolyRef* ref = nullptr) const;
     // The corners of the shortest path from `from` to `to` (both snapped onto the mesh), start and
     // end included; false when either end is off the mesh. A path that cannot reach `to` ends at

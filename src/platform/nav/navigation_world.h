@@ -60,9 +60,11 @@ class NavigationWorld : public EngineSystem {
     bool HasMesh() const;
     int PolygonCount() const;
 
-    // The point of the mesh nearest `position` within `maxDistance`.
+    // The point of the mesh nearest `position` within `maxDistance`; false, `hit` untouched, with
+    // no mesh, a negative distance or no point of the mesh that near. No error line (a query).
     bool SamplePosition(const glm::vec3& position, float maxDistance, glm::vec3& hit) const;
-    // The corners of the shortest walk from `from` to `to`, both ends included.
+    // The corners of the shortest walk from `from` to `to`, both ends included; false, `corners`
+    // empty, with no mesh or an end off it (NavMesh::CalculatePath). No error line (a query).
     bool CalculatePath(const glm::vec3& from, const glm::vec3& to,
                        std::vector<glm::vec3>& corners) const;
 
@@ -81,11 +83,15 @@ class NavigationWorld : public EngineSystem {
 
     void AddAgent(NavMeshAgent& agent);
     void RemoveAgent(NavMeshAgent& agent);
+    // False when the agent is not on a mesh (the destination is kept for when it gets onto one,
+    // with the agent's one off-mesh error line) or no point of the mesh is near the target.
     bool SetAgentDestination(NavMeshAgent& agent, const glm::vec3& target);
     void ResetAgentPath(NavMeshAgent& agent);
+    // False, the agent left off the mesh with its error line, when no mesh is near `position`.
     bool WarpAgent(NavMeshAgent& agent, const glm::vec3& position);
     void SurfaceEnabled(NavMeshSurface& surface);
     void SurfaceDisabled(NavMeshSurface& surface);
+    // As Build, from the surface's settings: false with an error line naming the surface, no mesh.
     bool BuildFor(NavMeshSurface& surface);
 
     std::unique_ptr<Impl> _impl;

@@ -49,7 +49,8 @@ class Physics {
     static void SetQueriesHitTriggers(bool hit);
 
     // The nearest collider along the ray within maxDistance (the direction need not be unit
-    // length; distances are in world units).
+    // length; distances are in world units). False when nothing is hit, a zero direction or a
+    // distance that is not positive; `hit` is then reset to an empty RaycastHit.
     static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
                         LayerMask layerMask = LayerMask::Everything(),
                         QueryTriggers triggers = QueryTriggers::UseGlobal);

@@ -51,7 +51,8 @@ class Store {
     bool HasKey(std::string_view key) const;
     // The kind of the value under the key, or none for an absent key.
     std::optional<StoreKind> KindOf(std::string_view key) const;
-    // False (with an error line) when the deletion could not be written; the keys stay as they were.
+    // Both: false (with an error line) when the deletion could not be written; the keys stay as
+    // they were.
     bool DeleteKey(std::string_view key);
     bool DeleteAll();
     // Every key, sorted by its bytes.
@@ -66,6 +67,9 @@ class Store {
 
   private:
     struct Impl;
+    // The keys of a file that reads but cannot be written, in a fresh file (the old one moved
+    // aside) or else in memory, with an error line either way; none, the file left where it was,
+    // when its keys cannot be read (the caller then moves it aside as corrupt).
     static std::optional<Store> FromUnwritable(const std::filesystem::path& path, const std::string& why);
     explicit Store(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;

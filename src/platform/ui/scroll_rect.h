@@ -54,7 +54,8 @@ class ScrollRect : public UiBehaviour {
     // Moves the content back inside its limits; true for an axis it had to move.
     glm::bvec2 Clamp();
     RectTransform& Viewport() const;
-    // Content bounds in viewport space.
+    // Content bounds in viewport space; false, both untouched, with no content or content that is
+    // not a direct child of the viewport.
     bool Bounds(UiRect& contentRect, UiRect& viewRect) const;
 
     Ref<RectTransform> _clipped;

@@ -23,5 +23,6 @@ class MzNavmeshAgentController : public MzNavmeshAgentBase {
     void ResetPath() override;
 
   private:
+    // The agent set, or none with an error line naming `operation` (the call then does nothing).
     engine::NavMeshAgent* Agent(const char* operation);
 };

@@ -11,7 +11,7 @@ class MzSpawnableObject : public MzSpawnManagerBase {
     // Where the copy appears and how it is turned; the own object when unset.
     engine::Ref<engine::Transform> spawnAt;
 
-    // The copy at spawnAt.
+    // The copy at spawnAt; never none (an empty template list throws std::out_of_range).
     virtual engine::GameObject* Spawn();
     // The copy at pos, turned by rot; the spawner is always this object and the template always
     // the first, whatever the caller passes.
