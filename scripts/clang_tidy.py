@@ -5,11 +5,11 @@ in parallel, and fails when any finding is left.
 Usage: scripts/clang_tidy.py [BUILD_DIR] [--jobs N] [--no-cache]     (default: build/release)
   --jobs defaults to $CMAKE_BUILD_PARALLEL_LEVEL, else the number of cores.
 
-A file's result is cached outside the repository ($XDG_CACHE_HOME/mzfootball/clang-tidy, else
-~/.cache/...), keyed by the content of the file, of every project header it includes (from the
-build's dependency log), of every .clang-tidy of the checkout (tests/ and bench/ have their own),
-the compile flags and the clang-tidy version: an unchanged
-file is not looked at again. Generated and third-party files are skipped.
+A file's clean result is cached outside the repository ($XDG_CACHE_HOME/mzfootball/clang-tidy,
+else ~/.cache/...), keyed by the code (comments left out, but those naming NOLINT) of the file and
+of every project header it includes (from the build's dependency log), every .clang-tidy of the
+checkout (tests/ and bench/ have their own), the compile flags and the clang-tidy version: an
+unchanged file is not looked at again. Generated and third-party files are skipped.
 """
 
 import concurrent.futures
@@ -40,13 +40,26 @@ def project_deps(build):
     return deps
 
 
+# A comment, a string or character literal; a comment that carries NOLINT is kept.
+TOKENS = re.compile(rb'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def code_of(text):
+    """The text without its comments (but those naming NOLINT): a clean result holds whatever a
+    comment says, so editing one does not send the file and its includers through again."""
+    def keep(m):
+        t = m.group(0)
+        return t if t[:1] in (b'"', b"'") or b"NOLINT" in t else b" "
+    return TOKENS.sub(keep, text)
+
+
 def digest(paths, extra):
     h = hashlib.sha256(extra.encode())
     for p in sorted(set(paths)):
         h.update(p.encode())
         try:
             with open(p, "rb") as f:
-                h.update(f.read())
+                h.update(code_of(f.read()))
         except OSError:
             h.update(b"missing")
     return h.hexdigest()
