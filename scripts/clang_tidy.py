@@ -121,7 +121,10 @@ def main():
         cached = os.path.join(cache_dir, key)
         if use_cache and os.path.exists(cached):
             return rel, open(cached).read(), True
-        p = subprocess.run([tidy, "-p", build, "--quiet", "--extra-arg=-Wno-unknown-warning-option", src],
+        # The compiler's own warnings are g++'s to give (-Werror there); clang's differ and are not
+        # the checks asked for.
+        p = subprocess.run([tidy, "-p", build, "--quiet", "--extra-arg=-Wno-unknown-warning-option",
+                            "--extra-arg=-Wno-error", src],
                            capture_output=True, text=True, cwd=REPO)
         findings = "\n".join(Ours(l) for l in p.stdout.splitlines()
                              if re.search(r": (warning|error):", l) and Ours(l))
