@@ -17,7 +17,7 @@ public:
 
     // How often the field occurs; the routes accept exactly one of each.
     int Count(std::string_view name) const;
-    // The value of a field that occurs exactly once.
+    // The value of a field that occurs exactly once; none when it is absent or repeated.
     std::optional<std::string_view> Single(std::string_view name) const;
 
 private:

@@ -26,7 +26,8 @@ std::string BoardNameProblem(std::string_view name);
 // \u{XXXX}), so a stored name cannot forge a line or move a terminal's cursor.
 std::string EscapeForTerminal(std::string_view text);
 
-// A decimal 32-bit signed integer: an optional '-' and digits, nothing else (no spaces, no '+').
+// A decimal 32-bit signed integer: an optional '-' and digits, nothing else (no spaces, no '+');
+// none for any other text or a number out of range. Never throws.
 std::optional<std::int32_t> ParseInt32(std::string_view text);
 
 // "true" or "false" in any letter case.

@@ -41,7 +41,8 @@ class RenderSystem : public EngineSystem {
     // Reads back the last drawn frame and writes it as a PNG. False with an error line when there
     // is no GL window or the file cannot be written.
     bool SaveScreenshot(const std::string& path);
-    // The last drawn frame as RGBA8 rows, top row first (empty without a GL window).
+    // The last drawn frame as RGBA8 rows, top row first; false, the outputs untouched and no
+    // error line, when the backend draws nothing (no GL window).
     bool ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
     // Overlays draw on top of the 3D pass in the order they were added. `fill` runs every frame,
