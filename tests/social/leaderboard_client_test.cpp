@@ -189,7 +189,7 @@ TEST_F(LeaderboardClientTest, UploadsToABoardGoOneAtATimeAndTheNewestReplacesAWa
         return scores;
     };
     std::vector<std::string> finished;
-    auto note = [&](std::string what) {
+    auto note = [&](const std::string& what) {
         return [&finished, what](bool ok) { finished.push_back(what + (ok ? " ok" : " failed")); };
     };
     client().UploadEntry("key", "Mia1", 1, "{}", note("1"));
