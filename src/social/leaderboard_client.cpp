@@ -306,7 +306,9 @@ void LeaderboardClient::Send(const std::string& publicKey, Upload upload) {
 }
 
 void LeaderboardClient::Finished(const std::string& publicKey,
-                                 std::vector<UploadCompletion> completions, bool ok) {
+                                 std::vector<UploadCompletion>&& completions, bool ok) {
+    // Taken out of the caller's list, so they run once even if a second callback finishes too.
+    const std::vector<UploadCompletion> toRun = std::move(completions);
     // The board's state is settled before any completion runs, so a completion may upload again.
     if (auto board = _uploads.find(publicKey); board != _uploads.end()) {
         if (board->second.waiting) {
@@ -317,6 +319,6 @@ void LeaderboardClient::Finished(const std::string& publicKey,
             _uploads.erase(board);
         }
     }
-    for (auto& completion : completions)
+    for (const auto& completion : toRun)
         if (completion) completion(ok);
 }

@@ -109,7 +109,8 @@ class LeaderboardClient : public engine::EngineSystem {
     };
     void Send(const std::string& publicKey, Upload upload);
     // Runs the finished upload's completions after sending the board's waiting upload, if any.
-    void Finished(const std::string& publicKey, std::vector<UploadCompletion> completions, bool ok);
+    void Finished(const std::string& publicKey, std::vector<UploadCompletion>&& completions,
+                  bool ok);
 
     LeaderboardSettings _settings;
     struct Waiting {

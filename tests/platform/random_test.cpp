@@ -78,8 +78,8 @@ TEST(RandomTest, FloatDrawsStayWithinTheirBoundsBothIncluded) {
 TEST(RandomStreamTest, ASeedDrawsTheSameNumbersInEveryBuild) {
     // The numbers of seed 13, as the desktop and the web build both draw them.
     engine::RandomStream stream(13);
-    std::vector<std::size_t> cells;
-    for (int i = 0; i < 6; ++i) cells.push_back(stream.Index(9));
+    std::vector<std::size_t> cells(6);
+    for (auto& cell : cells) cell = stream.Index(9);
     EXPECT_EQ(cells, (std::vector<std::size_t>{6, 5, 2, 7, 7, 8}));
     for (float expected : {0.965749204f, 0.179153472f, 0.972601116f, 0.758584023f})
         EXPECT_EQ(stream.Uniform(0.0f, 1.0f), expected);
