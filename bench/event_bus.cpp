@@ -197,7 +197,8 @@ void BM_VirtualLoopOneClass(benchmark::State& state) {
     MzPointsEvent e;
     e.Points = 2;
     for (auto _ : state) {
-        for (int i = kListeners - 1; i >= 0; --i) targets[static_cast<std::size_t>(i)]->OnMzEvent(e);
+        for (int i = kListeners - 1; i >= 0; --i)
+            targets[static_cast<std::size_t>(i)]->OnMzEvent(e);
         benchmark::ClobberMemory();
     }
     benchmark::DoNotOptimize(a.Total());

@@ -26,8 +26,8 @@
 #include "modes/merger/merger_data_so.h"
 #include "modes/merger/merger_player_base.h"
 #include "modes/merger/savable_data_base.h"
-#include "modes/merger/tile_data_saving_system.h"
 #include "modes/merger/tile.h"
+#include "modes/merger/tile_data_saving_system.h"
 #include "mzfootball/autoplay_bot.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -153,7 +153,8 @@ void FightFrame(benchmark::State& state, int perUnit) {
         level.Step();
         MzGameSpecificEvents::MzMergerSpecificEvents::Trigger(
             MzMergerConstants::Enums::MergerSpecificEvents::Fight);
-        static const glm::vec3 kBeside[] = {{-1.1f, 0, 0}, {1.1f, 0, 0}, {0, 0, 1.1f}, {0, 0, -1.1f}};
+        static const glm::vec3 kBeside[] = {
+            {-1.1f, 0, 0}, {1.1f, 0, 0}, {0, 0, 1.1f}, {0, 0, -1.1f}};
         for (MzSpawnableObject* unit : engine::FindAllActive<MzSpawnableObject>())
             for (int k = 1; k < perUnit; ++k) {
                 const engine::Transform* at = unit->spawnAt.Get();

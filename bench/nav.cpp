@@ -66,7 +66,8 @@ glm::vec3 Start(int i, int n = kAgents) {
     return {3 * std::cos(a), 0, 5 * std::sin(a)};
 }
 glm::vec3 Target(int i, int frame, int n = kAgents) {
-    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n) + 0.3f * kFrame * static_cast<float>(frame);
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n) +
+                    0.3f * kFrame * static_cast<float>(frame);
     return {7 * std::cos(a), 0, 11 * std::sin(a)};
 }
 
@@ -102,7 +103,8 @@ struct OurArena {
 
     void Frame() {
         ++frame;
-        for (int i = 0; i < kAgents; ++i) agents[static_cast<std::size_t>(i)]->SetDestination(Target(i, frame));
+        for (int i = 0; i < kAgents; ++i)
+            agents[static_cast<std::size_t>(i)]->SetDestination(Target(i, frame));
         engine::NavigationWorld::Current().Update(kFrame);
     }
 };
@@ -147,8 +149,10 @@ bool BareBuild(const engine::NavMeshGeometry& g, const engine::NavMeshSettings& 
     rcHeightfield* solid = rcAllocHeightfield();
     rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch);
     std::vector<unsigned char> areas(static_cast<std::size_t>(nt), 0);
-    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nv, g.triangles.data(), nt, areas.data());
-    rcRasterizeTriangles(&ctx, g.vertices.data(), nv, g.triangles.data(), areas.data(), nt, *solid, cfg.walkableClimb);
+    rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, g.vertices.data(), nv, g.triangles.data(),
+                            nt, areas.data());
+    rcRasterizeTriangles(&ctx, g.vertices.data(), nv, g.triangles.data(), areas.data(), nt, *solid,
+                         cfg.walkableClimb);
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
     rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
@@ -163,7 +167,8 @@ bool BareBuild(const engine::NavMeshGeometry& g, const engine::NavMeshSettings& 
     rcPolyMesh* pmesh = rcAllocPolyMesh();
     rcBuildPolyMesh(&ctx, *cset, cfg.maxVertsPerPoly, *pmesh);
     rcPolyMeshDetail* dmesh = rcAllocPolyMeshDetail();
-    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh);
+    rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                          *dmesh);
     rcFreeCompactHeightfield(chf);
     rcFreeContourSet(cset);
     for (int i = 0; i < pmesh->npolys; ++i) pmesh->flags[i] = 1;

@@ -18,8 +18,8 @@
 #include "platform/core/transform.h"
 #include "platform/render/directional_light.h"
 #include "platform/render/material.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/procedural_textures.h"
 #include "platform/render/render_frame.h"
 #include "platform/render/render_system.h"
@@ -198,7 +198,8 @@ void BareContactShadows(RenderFrame& f, const CollectContext& ctx,
         const float footprint = std::max(half.x, half.z);
         const CollectContext::Box* ground = nullptr;
         for (const auto& r : receivers) {
-            if (centre.x < r.min.x || centre.x > r.max.x || centre.z < r.min.z || centre.z > r.max.z)
+            if (centre.x < r.min.x || centre.x > r.max.x || centre.z < r.min.z ||
+                centre.z > r.max.z)
                 continue;
             if (r.max.y > centre.y) continue;
             if (!ground || r.max.y > ground->max.y) ground = &r;
@@ -302,8 +303,9 @@ void BM_PrepareFrame200PrimitivesAndUi_Bare(benchmark::State& state) {
             }
         }
         if (f.transparent.size() > 1)
-            std::sort(f.transparent.begin(), f.transparent.end(),
-                      [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
+            std::sort(
+                f.transparent.begin(), f.transparent.end(),
+                [](const DrawItem& a, const DrawItem& b) { return a.viewDepth > b.viewDepth; });
         BareContactShadows(f, view, casters, receivers);
         FillUi(f.ui);
         benchmark::DoNotOptimize(f.opaque.data());

@@ -22,22 +22,22 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/core/log.h"
+#include "scratch_folder.h"
 #include "server/identity.h"
 #include "server/leaderboard_service.h"
 #include "server/postgres_store.h"
 #include "server/sqlite_store.h"
-#include "scratch_folder.h"
 
 namespace {
 
@@ -214,7 +214,8 @@ void FillSqliteRankBoard(const fs::path& file, const std::string& key, int entri
         sqlite3_reset(player);
         sqlite3_bind_blob(entry, 1, digest.data(), 32, SQLITE_STATIC);
         sqlite3_bind_text(entry, 2, name.c_str(), -1, SQLITE_STATIC);
-        sqlite3_bind_int(entry, 3, static_cast<int>(random() % static_cast<unsigned>(RankScores())));
+        sqlite3_bind_int(entry, 3,
+                         static_cast<int>(random() % static_cast<unsigned>(RankScores())));
         sqlite3_bind_int64(entry, 4, kRankFirstOrder + kRankOrderStep * x);
         sqlite3_bind_text(entry, 5, key.c_str(), -1, SQLITE_STATIC);
         sqlite3_step(entry);
@@ -252,7 +253,8 @@ void FillPostgresRankBoard(const std::string& key, int entries) {
     // VACUUM runs on its own, outside the fill's statements (it refuses a transaction block):
     // without it the first minutes of the benchmark time the autovacuum of the new rows and
     // index scans that visit the table for every row.
-    for (const char* step : {sql.c_str(), "VACUUM ANALYZE entries, tie_counts, score_counts, players"}) {
+    for (const char* step :
+         {sql.c_str(), "VACUUM ANALYZE entries, tie_counts, score_counts, players"}) {
         PGresult* r = PQexec(c, step);
         if (PQresultStatus(r) != PGRES_COMMAND_OK)
             std::fprintf(stderr, "bench fill failed: %s\n", PQresultErrorMessage(r));
@@ -316,9 +318,9 @@ void OwnRank(benchmark::State& state, bool postgres) {
             fmt::format("publicKey={}&userGuid=g{}&isInAscendingOrder=false", board.key, x);
         auto start = std::chrono::steady_clock::now();
         Reply reply = board.service->OwnRank(query, "127.0.0.1");
-        micros.push_back(std::chrono::duration<double, std::micro>(
-                             std::chrono::steady_clock::now() - start)
-                             .count());
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
         if (reply.status != 200) state.SkipWithError(reply.body.c_str());
         benchmark::DoNotOptimize(reply.body.data());
     }
@@ -346,8 +348,7 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_FetchTop100Sqlite", FetchTop100, false)
         ->Arg(BoardSize())
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_OwnRankSqlite", OwnRank, false)
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_OwnRankSqlite", OwnRank, false)->Unit(benchmark::kMicrosecond);
     if (PostgresUrl()) {
         benchmark::RegisterBenchmark("BM_OwnRankPostgres", OwnRank, true)
             ->Unit(benchmark::kMicrosecond);

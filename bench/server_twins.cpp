@@ -46,7 +46,7 @@ using Clock = std::chrono::steady_clock;
 // --- the bare server -------------------------------------------------------------------------
 
 class BareSession : public std::enable_shared_from_this<BareSession> {
-public:
+  public:
     BareSession(tcp::socket socket, const std::string& body)
         : _stream(std::move(socket)), _body(body) {}
     void Read() {
@@ -58,7 +58,7 @@ public:
                          });
     }
 
-private:
+  private:
     void Answer() {
         _response = {};
         _response.result(http::status::ok);
@@ -154,7 +154,7 @@ std::vector<std::string> AddPlayers(const Db& db, int n) {
 
 // One upload as the server's statement has it; false when it failed.
 class Upserter {
-public:
+  public:
     Upserter(const Db& db, std::int64_t board)
         : _board(board),
           _statement(db.Prepare(
@@ -170,8 +170,7 @@ public:
         sqlite3_bind_int64(_statement, 1, _board);
         sqlite3_bind_blob(_statement, 2, player.data(), static_cast<int>(player.size()),
                           SQLITE_STATIC);
-        sqlite3_bind_text(_statement, 3, name.data(), static_cast<int>(name.size()),
-                          SQLITE_STATIC);
+        sqlite3_bind_text(_statement, 3, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
         sqlite3_bind_int64(_statement, 4, n);
         sqlite3_bind_text(_statement, 5, extra.data(), static_cast<int>(extra.size()),
                           SQLITE_STATIC);
@@ -181,14 +180,14 @@ public:
         return ok;
     }
 
-private:
+  private:
     std::int64_t _board;
     sqlite3_stmt* _statement;
 };
 
 // The top-100 rows of a board, read as a fetch reads them; the rows read.
 class TopQuery {
-public:
+  public:
     TopQuery(const Db& db, std::int64_t board)
         : _board(board),
           _statement(db.Prepare("SELECT username, score, extra FROM entries WHERE board_id = ?1 "
@@ -207,7 +206,7 @@ public:
         return rows;
     }
 
-private:
+  private:
     std::int64_t _board;
     sqlite3_stmt* _statement;
 };

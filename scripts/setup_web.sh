@@ -40,7 +40,7 @@ EOF
 fi
 
 mkdir -p "$MZ_WEB_CACHE/src" "$MZ_WEB_PREFIX/include" "$MZ_WEB_PREFIX/lib"
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-4}
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}  # like the desktop builds: every core unless told
 
 # Unpacks Debian's source package $1 (patches applied) and prints its folder.
 unpack() {

@@ -1,14 +1,13 @@
 #!/usr/bin/env bash
-# Sets everything up and runs every test: the layer check, clang-tidy over the release build, the
-# suites in release and under the sanitizers (AddressSanitizer with UndefinedBehaviorSanitizer;
-# the suites with threads again under ThreadSanitizer), then each benchmark briefly once so they
-# keep working, and the web version in headless Chromium.
+# Sets everything up and runs every test: the layer and format checks, clang-tidy over the release
+# build, the suites in release and under the sanitizers (AddressSanitizer with
+# UndefinedBehaviorSanitizer; the suites with threads again under ThreadSanitizer), then each
+# benchmark briefly once so they keep working, and the web version in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export MZ_WERROR=${MZ_WERROR:-ON}
 scripts/check_layers.py
-# TODO(integrator): enable once the tree has been reformatted with scripts/check_format.sh --fix.
-# scripts/check_format.sh
+scripts/check_format.sh
 scripts/setup.sh release
 scripts/clang_tidy.py build/release
 scripts/setup.sh asan tsan

@@ -12,8 +12,8 @@
 #include "mzfootball/leaderboard_command.h"
 #include "mzfootball/options.h"
 #include "mzfootball/progress_command.h"
-#include "mzfootball/stats_command.h"
 #include "mzfootball/settings.h"
+#include "mzfootball/stats_command.h"
 #include "platform/net/web_client.h"
 
 namespace mz::app {
@@ -27,7 +27,8 @@ constexpr double kMaxScreenshotAt = 3600;
 
 // A finite number from `low` (excluded when `aboveLow`) to `high`, bounds named in plain digits.
 CLI::Validator Within(double low, double high, bool aboveLow) {
-    const std::string range = fmt::format("{} {} and at most {}", aboveLow ? "above" : "at least", low, high);
+    const std::string range =
+        fmt::format("{} {} and at most {}", aboveLow ? "above" : "at least", low, high);
     return CLI::Validator(
         [=](std::string& text) -> std::string {
             double value = 0;
@@ -46,7 +47,8 @@ int Main(int argc, char** argv) {
     CLI::App cli{"Mz Football: football tic-tac-toe and merge-and-fight.", "mzfootball"};
     cli.set_version_flag("--version", std::string("mzfootball ") + MZ_VERSION);
     Options o;
-    cli.add_flag("--headless", o.headless, "Run without a window, renderer or audio device, on the virtual clock");
+    cli.add_flag("--headless", o.headless,
+                 "Run without a window, renderer or audio device, on the virtual clock");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play through the pointer, like a person");
     cli.add_option("--seconds", o.seconds, "Stop after this many seconds of the run's clock")
         ->check(Within(0, kMaxSeconds, true));
@@ -55,22 +57,33 @@ int Main(int argc, char** argv) {
     cli.add_option("--level", o.level, "Start at this level (it becomes the stored current level)")
         ->check(Within(1, std::numeric_limits<int>::max(), false));
     cli.add_option("--store", o.storePath, "Store file (default: the user's data directory)");
-    cli.add_option("--scene", o.scene, "Start in this scene instead of the splash (\"Render Test\" shows the engine's test scene)");
+    cli.add_option(
+        "--scene", o.scene,
+        "Start in this scene instead of the splash (\"Render Test\" shows the engine's test scene)");
     cli.add_flag("--fresh", o.fresh, "Use a throw-away store");
     cli.add_option("--seed", o.seed, "Seed of the random generator");
-    cli.add_option("--trace", o.tracePath, "Write one JSON line per event and scene switch to FILE");
-    auto* shot = cli.add_option("--screenshot", o.screenshotPath, "Render offscreen and write a PNG to FILE");
-    cli.add_option("--screenshot-at", o.screenshotAt, "Seconds into the run for --screenshot (default 7: the home screen)")
+    cli.add_option("--trace", o.tracePath,
+                   "Write one JSON line per event and scene switch to FILE");
+    auto* shot = cli.add_option("--screenshot", o.screenshotPath,
+                                "Render offscreen and write a PNG to FILE");
+    cli.add_option("--screenshot-at", o.screenshotAt,
+                   "Seconds into the run for --screenshot (default 7: the home screen)")
         ->check(Within(0, kMaxScreenshotAt, false))
         ->needs(shot);
-    cli.add_option("--analytics-dir", o.analyticsDir, "Folder of the analytics log (default: the store's folder; none with --fresh)");
+    cli.add_option("--analytics-dir", o.analyticsDir,
+                   "Folder of the analytics log (default: the store's folder; none with --fresh)");
     cli.add_flag("--dev", o.dev, "Write development log lines");
     cli.add_flag("--offline", o.offline, "Act as if no network were reachable");
-    cli.add_option("--leaderboard", o.leaderboard, "Leaderboard service address (https://HOST[:PORT])");
+    cli.add_option("--leaderboard", o.leaderboard,
+                   "Leaderboard service address (https://HOST[:PORT])");
     cli.add_option("--leaderboard-key", o.leaderboardKey, "Public key of the leaderboard board");
-    cli.add_option("--leaderboard-ca", o.leaderboardCa, "CA certificate file of a self-hosted leaderboard service");
-    cli.add_option("--analytics-collector", o.analyticsCollector, "Send the analytics log to this address (https://HOST[:PORT]/PATH; never with --offline)");
-    cli.add_option("--analytics-collector-ca", o.analyticsCollectorCa, "CA certificate file of a self-hosted analytics collector");
+    cli.add_option("--leaderboard-ca", o.leaderboardCa,
+                   "CA certificate file of a self-hosted leaderboard service");
+    cli.add_option(
+        "--analytics-collector", o.analyticsCollector,
+        "Send the analytics log to this address (https://HOST[:PORT]/PATH; never with --offline)");
+    cli.add_option("--analytics-collector-ca", o.analyticsCollectorCa,
+                   "CA certificate file of a self-hosted analytics collector");
 
     ProgressCommand progress;
     auto* sub = cli.add_subcommand("progress", "Show or reset the stored progress");
@@ -78,12 +91,16 @@ int Main(int argc, char** argv) {
     auto* show = sub->add_subcommand("show", "Print the stored progress");
     show->add_flag("--json", progress.json, "As one JSON object");
     auto* reset = sub->add_subcommand("reset", "Empty the store");
-    reset->add_option("--store", progress.storePath, "Store file (default: the user's data directory)");
-    sub->add_option("--store", progress.storePath, "Store file (default: the user's data directory)");
-    show->add_option("--store", progress.storePath, "Store file (default: the user's data directory)");
+    reset->add_option("--store", progress.storePath,
+                      "Store file (default: the user's data directory)");
+    sub->add_option("--store", progress.storePath,
+                    "Store file (default: the user's data directory)");
+    show->add_option("--store", progress.storePath,
+                     "Store file (default: the user's data directory)");
 
     StatsCommand stats;
-    auto* statsSub = cli.add_subcommand("stats", "Print what the analytics log says about the levels played");
+    auto* statsSub =
+        cli.add_subcommand("stats", "Print what the analytics log says about the levels played");
     statsSub->add_flag("--json", stats.json, "As one JSON object");
     statsSub->add_option("--store", stats.storePath, "Read the log beside this store file");
     statsSub->add_option("--analytics-dir", stats.analyticsDir, "Read the log in this folder");
@@ -91,10 +108,15 @@ int Main(int argc, char** argv) {
     auto* lb = cli.add_subcommand("leaderboard", "Development commands for the leaderboard");
     lb->require_subcommand(1);
     lb->fallthrough();
-    auto* seed = lb->add_subcommand("seed", "Upload the 97 bot players, each scoring MIN to MAX wins");
+    auto* seed =
+        lb->add_subcommand("seed", "Upload the 97 bot players, each scoring MIN to MAX wins");
     seed->fallthrough();
-    seed->add_option("MIN", board.minScore, "Lowest score")->required()->check(CLI::NonNegativeNumber);
-    seed->add_option("MAX", board.maxScore, "Highest score")->required()->check(CLI::NonNegativeNumber);
+    seed->add_option("MIN", board.minScore, "Lowest score")
+        ->required()
+        ->check(CLI::NonNegativeNumber);
+    seed->add_option("MAX", board.maxScore, "Highest score")
+        ->required()
+        ->check(CLI::NonNegativeNumber);
 
     try {
         cli.parse(argc, argv);
@@ -120,9 +142,10 @@ int Main(int argc, char** argv) {
         return board.Seed(LeaderboardSettingsOf(o));
     }
     if (o.analyticsCollector && !o.analyticsCollector->empty()) {
-        if (const std::string why = engine::WebClient::RefusalOf(*o.analyticsCollector); !why.empty()) {
-            std::fprintf(stderr, "mzfootball: --analytics-collector %s: %s (see --help)\n", o.analyticsCollector->c_str(),
-                         why.c_str());
+        if (const std::string why = engine::WebClient::RefusalOf(*o.analyticsCollector);
+            !why.empty()) {
+            std::fprintf(stderr, "mzfootball: --analytics-collector %s: %s (see --help)\n",
+                         o.analyticsCollector->c_str(), why.c_str());
             return 2;
         }
     }

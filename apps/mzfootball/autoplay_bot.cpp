@@ -3,13 +3,17 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "flow/home_button.h"
 #include "flow/level_manager.h"
+#include "flow/next_button.h"
 #include "flow/pause_manager.h"
+#include "flow/play_button.h"
+#include "flow/restart_button.h"
 #include "modes/merger/fight_button.h"
 #include "modes/merger/merge_rule.h"
 #include "modes/merger/mergeable_object.h"
@@ -26,14 +30,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/screen.h"
+#include "platform/core/transform.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
-#include "platform/core/transform.h"
-#include "flow/home_button.h"
-#include "flow/next_button.h"
-#include "flow/play_button.h"
-#include "flow/restart_button.h"
 
 namespace mz::app {
 
@@ -42,7 +42,8 @@ namespace {
 // A button the player can see and press right now, or null.
 engine::RectTransform* Pressable(MzUIButtonBase& b) {
     engine::Button* control = b.GetButton();
-    if (!control || !control->IsActiveAndEnabled() || !control->InteractableInHierarchy()) return nullptr;
+    if (!control || !control->IsActiveAndEnabled() || !control->InteractableInHierarchy())
+        return nullptr;
     auto* rt = dynamic_cast<engine::RectTransform*>(&control->GetTransform());
     if (!rt) return nullptr;
     // Only what the last UI pass laid out at a visible size (a panel scaled to nothing is not seen).
@@ -53,7 +54,9 @@ engine::RectTransform* Pressable(MzUIButtonBase& b) {
 }
 
 // Where the button is drawn on screen, as of the last UI pass (layout groups place rows there).
-glm::vec2 Centre(const engine::RectTransform& rt) { return rt.ScreenAffine().Apply(rt.LaidRect().Center()); }
+glm::vec2 Centre(const engine::RectTransform& rt) {
+    return rt.ScreenAffine().Apply(rt.LaidRect().Center());
+}
 
 bool OnScreen(glm::vec2 p) {
     return p.x >= 0 && p.y >= 0 && p.x < static_cast<float>(engine::Screen::Width()) &&
@@ -68,8 +71,8 @@ engine::RectTransform* FindPressable() {
 }
 
 // The eight lines of the board as cell indices (row * 3 + column).
-constexpr std::array<std::array<int, 3>, 8> kLines{{{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
-                                                     {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}}};
+constexpr std::array<std::array<int, 3>, 8> kLines{
+    {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6}, {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}}};
 
 // A cell that completes a line for `who`, or -1.
 int Completing(const std::array<TicTacToeTileState, 9>& board, TicTacToeTileState who) {
@@ -105,15 +108,23 @@ AutoplayBot::~AutoplayBot() {
     MzLevelManager::onLevelDraw.Remove(this, &AutoplayBot::OnLevelDraw);
 }
 
-void AutoplayBot::OnLevelComplete() { _outcome = Outcome::Won; }
-void AutoplayBot::OnLevelDraw() { _outcome = Outcome::Draw; }
+void AutoplayBot::OnLevelComplete() {
+    _outcome = Outcome::Won;
+}
+void AutoplayBot::OnLevelDraw() {
+    _outcome = Outcome::Draw;
+}
 void AutoplayBot::OnLevelFailed() {
     // Failing while the bot still owed its tap is a time-out; anything else is a loss.
     _outcome = (_planned && _hesitating) ? Outcome::TimedOut : Outcome::Lost;
 }
 
-float AutoplayBot::Uniform(float lo, float hi) { return _rng.Uniform(lo, hi); }
-bool AutoplayBot::Chance(float p) { return Uniform(0, 1) < p; }
+float AutoplayBot::Uniform(float lo, float hi) {
+    return _rng.Uniform(lo, hi);
+}
+bool AutoplayBot::Chance(float p) {
+    return Uniform(0, 1) < p;
+}
 
 void AutoplayBot::Tap(engine::InputState& state, glm::vec2 screen) {
     engine::InputEvent move{engine::InputEvent::Kind::PointerMove, screen};
@@ -148,15 +159,25 @@ void AutoplayBot::ReportResult() {
     ++_finished;
     const char* outcome = "unknown";
     switch (_outcome) {
-        case Outcome::Won: outcome = "won"; break;
-        case Outcome::Lost: outcome = "lost"; break;
-        case Outcome::Draw: outcome = "draw"; break;
-        case Outcome::TimedOut: outcome = "timed out"; break;
-        case Outcome::None: break;
+        case Outcome::Won:
+            outcome = "won";
+            break;
+        case Outcome::Lost:
+            outcome = "lost";
+            break;
+        case Outcome::Draw:
+            outcome = "draw";
+            break;
+        case Outcome::TimedOut:
+            outcome = "timed out";
+            break;
+        case Outcome::None:
+            break;
     }
     engine::Store& store = engine::PersistentStore::Get();
-    onResult(fmt::format("level {}: {}, points {}, wins {}", store.GetInt("MzLevelNumber", 1), outcome,
-                         store.GetInt("MzPoints", 0), store.GetInt("MzPlayerWinCount", 0)));
+    onResult(fmt::format("level {}: {}, points {}, wins {}", store.GetInt("MzLevelNumber", 1),
+                         outcome, store.GetInt("MzPoints", 0),
+                         store.GetInt("MzPlayerWinCount", 0)));
 }
 
 bool AutoplayBot::HandleEndPanel(engine::InputState& state, double now) {
@@ -191,10 +212,13 @@ bool AutoplayBot::HandleEndPanel(engine::InputState& state, double now) {
         }
         _panelChoice = next ? 0 : (restart && (!home || Chance(0.75f)) ? 1 : 2);
         if (choosePanelButton) {
-            const bool merge = dynamic_cast<MzMergerLevelManager*>(MzLevelManager::Instance()) != nullptr;
+            const bool merge =
+                dynamic_cast<MzMergerLevelManager*>(MzLevelManager::Instance()) != nullptr;
             if (const auto wanted = choosePanelButton(_outcome == Outcome::Won, merge)) {
-                const int index = *wanted == PanelButton::Next ? 0 : (*wanted == PanelButton::Restart ? 1 : 2);
-                if ((index == 0 && next) || (index == 1 && restart) || (index == 2 && home)) _panelChoice = index;
+                const int index =
+                    *wanted == PanelButton::Next ? 0 : (*wanted == PanelButton::Restart ? 1 : 2);
+                if ((index == 0 && next) || (index == 1 && restart) || (index == 2 && home))
+                    _panelChoice = index;
             }
         }
     }
@@ -287,8 +311,12 @@ bool AutoplayBot::HandleMerge(engine::InputState& state, double now) {
             return from.z > 0 && to.z > 0 && OnScreen(glm::vec2(from)) && OnScreen(glm::vec2(to));
         };
         if (const auto pair = MzMergeRule::FindPair(*base, inSight)) {
-            _drag = Drag{true, glm::vec2(from), glm::vec2(to), 0,
-                         static_cast<int>(Uniform(8, 16)), static_cast<int>(Uniform(24, 32))};
+            _drag = Drag{true,
+                         glm::vec2(from),
+                         glm::vec2(to),
+                         0,
+                         static_cast<int>(Uniform(8, 16)),
+                         static_cast<int>(Uniform(24, 32))};
             if (_mergesLeft > 0) --_mergesLeft;
             engine::Log::Dev("bot drags a level {} unit from tile {} to tile {}",
                              pair->first->MergeableObject()->GetId().id, pair->second->GetId().id,
@@ -350,7 +378,8 @@ void AutoplayBot::HandleMatch(engine::InputState& state, double now) {
     }
     std::vector<int> free;
     for (int i = 0; i < 9; ++i)
-        if (byCell[static_cast<std::size_t>(i)] && board[static_cast<std::size_t>(i)] == TicTacToeTileState::Empty)
+        if (byCell[static_cast<std::size_t>(i)] &&
+            board[static_cast<std::size_t>(i)] == TicTacToeTileState::Empty)
             free.push_back(i);
     if (free.empty())  // the override rule lets filled cells be hit again
         for (int i = 0; i < 9; ++i)
@@ -367,7 +396,8 @@ void AutoplayBot::HandleMatch(engine::InputState& state, double now) {
 
     engine::Camera* camera = engine::Camera::Main();
     if (!camera) return;
-    const glm::vec3 screen = camera->WorldToScreenPoint(byCell[static_cast<std::size_t>(cell)]->GetTransform().Position());
+    const glm::vec3 screen = camera->WorldToScreenPoint(
+        byCell[static_cast<std::size_t>(cell)]->GetTransform().Position());
     if (screen.z <= 0 || !OnScreen(glm::vec2(screen))) return;
     Tap(state, glm::vec2(screen));
 }

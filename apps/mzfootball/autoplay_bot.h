@@ -22,7 +22,7 @@
 namespace mz::app {
 
 class AutoplayBot : public engine::InputSource {
-public:
+  public:
     // `levels` > 0: ask the engine to quit after that many finished levels.
     AutoplayBot(unsigned seed, int levels);
     ~AutoplayBot() override;
@@ -43,7 +43,7 @@ public:
     std::function<std::optional<PanelButton>(bool won, bool merge)> choosePanelButton;
     std::function<bool()> throwLevel;
 
-private:
+  private:
     enum class Outcome { None, Won, Lost, Draw, TimedOut };
 
     void OnLevelComplete();

@@ -5,6 +5,8 @@
 
 #include "flow/constants.h"
 #include "flow/game_manager.h"
+#include "flow/leaderboard_button.h"
+#include "flow/play_button.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
@@ -14,8 +16,6 @@
 #include "social/leaderboard.h"
 #include "social/user_data.h"
 #include "social/user_data_submit_button.h"
-#include "flow/leaderboard_button.h"
-#include "flow/play_button.h"
 
 namespace mz::app {
 
@@ -23,7 +23,8 @@ namespace {
 
 // Where a widget the player can press right now is drawn, or none.
 std::optional<glm::vec2> Visible(engine::Selectable* widget) {
-    if (!widget || !widget->IsActiveAndEnabled() || !widget->InteractableInHierarchy()) return std::nullopt;
+    if (!widget || !widget->IsActiveAndEnabled() || !widget->InteractableInHierarchy())
+        return std::nullopt;
     auto* rt = dynamic_cast<engine::RectTransform*>(&widget->GetTransform());
     if (!rt) return std::nullopt;
     const engine::UiAffine& m = rt->ScreenAffine();
@@ -79,9 +80,8 @@ bool AutoplaySocial::HandleProfile(engine::InputState& state, double now, const 
         _gender = Uniform(0, 1) < 0.5f ? Gender::Male : Gender::Female;
         const auto& names = MzConstants::FakeData::MaleNames;
         const auto& other = MzConstants::FakeData::FemaleNames;
-        _name = _gender == Gender::Male
-                    ? std::string(names[_rng.Index(names.size())])
-                    : std::string(other[_rng.Index(other.size())]);
+        _name = _gender == Gender::Male ? std::string(names[_rng.Index(names.size())])
+                                        : std::string(other[_rng.Index(other.size())]);
         _typed = 0;
         _slipped = false;
         _slipPending = false;
@@ -112,7 +112,9 @@ bool AutoplaySocial::HandleProfile(engine::InputState& state, double now, const 
                     _slipped = true;
                     _slipPending = true;
                 } else {
-                    state.Push({engine::InputEvent::Kind::Text, {}, engine::Key::Unknown,
+                    state.Push({engine::InputEvent::Kind::Text,
+                                {},
+                                engine::Key::Unknown,
                                 std::string(1, _name[_typed++])});
                 }
             } else {

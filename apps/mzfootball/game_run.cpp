@@ -15,12 +15,12 @@
 #include "platform/core/log.h"
 #include "platform/core/trace.h"
 #include "platform/device/network.h"
-#include "social/leaderboard_client.h"
 #include "platform/net/web_client.h"
 #include "platform/random/random.h"
 #include "platform/render/render_system.h"
-#include "platform/test_scene/test_scene.h"
 #include "platform/store/persistent_store.h"
+#include "platform/test_scene/test_scene.h"
+#include "social/leaderboard_client.h"
 
 namespace mz::app {
 
@@ -44,7 +44,9 @@ std::filesystem::path AnalyticsFolder(const Options& o) {
 }
 
 // A screenshot run renders offscreen on the virtual clock, so the picture is the same every time.
-bool Screenshot(const Options& o) { return !o.screenshotPath.empty(); }
+bool Screenshot(const Options& o) {
+    return !o.screenshotPath.empty();
+}
 
 // False, with a line saying so, when the trace asked for is incomplete.
 bool CloseTrace(const Options& o) {
@@ -74,7 +76,8 @@ int RunGame(const Options& o) {
     if (const auto folder = AnalyticsFolder(o); !folder.empty()) {
         eng.GetSystem<MzLevelReports>().OpenLog(folder);
         const engine::AnalyticsUploadSettings upload = AnalyticsUploadSettingsOf(o);
-        if (upload.Configured() && !o.offline) eng.GetSystem<engine::AnalyticsUploader>().Start(upload, folder);
+        if (upload.Configured() && !o.offline)
+            eng.GetSystem<engine::AnalyticsUploader>().Start(upload, folder);
     }
     if (o.level) {
         // Playing from a chosen level makes it the stored current level, as Next would.
@@ -85,7 +88,8 @@ int RunGame(const Options& o) {
     if (windowed || Screenshot(o)) {
         auto& render = eng.GetSystem<engine::RenderSystem>();
         if (!render.OpenWindow(kWindowWidth, kWindowHeight, "Mz Football", Screenshot(o))) {
-            std::fprintf(stderr, "mzfootball: cannot open a window: %s (try --headless)\n", render.LastError().c_str());
+            std::fprintf(stderr, "mzfootball: cannot open a window: %s (try --headless)\n",
+                         render.LastError().c_str());
             return 1;
         }
     }
@@ -112,7 +116,8 @@ int RunGame(const Options& o) {
         if (bot) eng.RemoveInputSource(bot.get());
         const bool traced = CloseTrace(o);
         if (!saved) {
-            std::fprintf(stderr, "mzfootball: could not write the screenshot %s\n", o.screenshotPath.c_str());
+            std::fprintf(stderr, "mzfootball: could not write the screenshot %s\n",
+                         o.screenshotPath.c_str());
             return 1;
         }
         return traced ? 0 : 1;
@@ -120,8 +125,10 @@ int RunGame(const Options& o) {
 
     // How long the player waits for the first screen: the trace's first "FirstFrame" line.
     eng.Step();
-    engine::Trace::Write("FirstFrame",
-                         {{"sinceLaunch", std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count()}});
+    engine::Trace::Write(
+        "FirstFrame",
+        {{"sinceLaunch",
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - launched).count()}});
     eng.Run(o.seconds);
     // Requests still on their way (the last won level's upload) get a moment to arrive.
     if (auto* web = eng.FindSystem<engine::WebClient>()) web->Drain(std::chrono::seconds(3));

@@ -16,7 +16,9 @@ namespace mz::app {
 
 int LeaderboardCommand::Seed(const LeaderboardSettings& settings) const {
     if (!settings.Configured()) {
-        std::fprintf(stderr, "mzfootball: seeding needs --leaderboard and --leaderboard-key (or the settings file)\n");
+        std::fprintf(
+            stderr,
+            "mzfootball: seeding needs --leaderboard and --leaderboard-key (or the settings file)\n");
         return 2;
     }
     if (minScore > maxScore) {

@@ -1,3 +1,5 @@
 #include "mzfootball/app.h"
 
-int main(int argc, char** argv) { return mz::app::Main(argc, argv); }
+int main(int argc, char** argv) {
+    return mz::app::Main(argc, argv);
+}

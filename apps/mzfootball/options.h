@@ -12,16 +12,16 @@ struct Options {
     bool fresh = false;
     bool dev = false;
     bool offline = false;
-    double seconds = 0;            // 0: until the window closes (or the bot is done)
-    int levels = 0;                // with --autoplay: finished levels before exiting
-    std::optional<int> level;      // start at this level scene
+    double seconds = 0;        // 0: until the window closes (or the bot is done)
+    int levels = 0;            // with --autoplay: finished levels before exiting
+    std::optional<int> level;  // start at this level scene
     std::optional<unsigned> seed;
     std::string storePath;
-    std::string analyticsDir;      // the analytics log's folder (default: beside the store)
-    std::string scene;             // start here instead of the boot scene
+    std::string analyticsDir;  // the analytics log's folder (default: beside the store)
+    std::string scene;         // start here instead of the boot scene
     std::string tracePath;
     std::string screenshotPath;
-    double screenshotAt = 7.0;     // the first level's home screen, faded in
+    double screenshotAt = 7.0;  // the first level's home screen, faded in
     // The leaderboard service; unset ones come from the settings file.
     std::optional<std::string> leaderboard;
     std::optional<std::string> leaderboardKey;

@@ -36,7 +36,8 @@ Settings ReadSettings(const std::filesystem::path& path, std::string* error) {
     std::string why;
     const auto json = engine::ParseJson(text, &why);
     if (!json || !json->is_object()) {
-        if (error) *error = path.string() + " is not a JSON object" + (why.empty() ? "" : ": " + why);
+        if (error)
+            *error = path.string() + " is not a JSON object" + (why.empty() ? "" : ": " + why);
         return settings;
     }
     auto text_of = [&](const char* key) -> std::optional<std::string> {

@@ -27,7 +27,8 @@ int StatsCommand::Run() const {
     const std::filesystem::path folder = Folder(*this);
     std::error_code ec;
     if (!analyticsDir.empty() && !std::filesystem::is_directory(folder, ec)) {
-        std::fprintf(stderr, "mzfootball: there is no analytics folder %s\n", folder.string().c_str());
+        std::fprintf(stderr, "mzfootball: there is no analytics folder %s\n",
+                     folder.string().c_str());
         return 1;
     }
     const AnalyticsSummary s = AnalyticsSummary::Of(ReadAnalyticsLog(folder));
@@ -60,12 +61,12 @@ int StatsCommand::Run() const {
         std::printf("No levels reported yet.\n");
         return 0;
     }
-    std::printf("%5s  %-10s %7s %7s %9s %6s %5s %5s %8s %10s\n", "level", "mode", "started", "played",
-                "completed", "failed", "draws", "quit", "restarts", "completion");
+    std::printf("%5s  %-10s %7s %7s %9s %6s %5s %5s %8s %10s\n", "level", "mode", "started",
+                "played", "completed", "failed", "draws", "quit", "restarts", "completion");
     for (const AnalyticsLevelRow& r : s.levels)
-        std::printf("%5d  %-10s %7d %7d %9d %6d %5d %5d %8d %9.0f%%\n", r.level, r.mode.empty() ? "-" : r.mode.c_str(),
-                    r.started, r.gameplay, r.completed, r.failed, r.draws, r.Quits(), r.restarts,
-                    r.CompletionRate() * 100);
+        std::printf("%5d  %-10s %7d %7d %9d %6d %5d %5d %8d %9.0f%%\n", r.level,
+                    r.mode.empty() ? "-" : r.mode.c_str(), r.started, r.gameplay, r.completed,
+                    r.failed, r.draws, r.Quits(), r.restarts, r.CompletionRate() * 100);
     return 0;
 }
 

@@ -19,13 +19,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <malloc.h>
+#include <pthread.h>
+#include <sys/resource.h>
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <malloc.h>
 #include <cstdio>
-#include <pthread.h>
-#include <sys/resource.h>
 #include <thread>
 
 #include "platform/core/log.h"
@@ -132,7 +132,8 @@ int Serve(const StoreChoice& storeChoice, HttpOptions http, const ServiceOptions
     // Wake the waiter if the server ended by itself. SIGTERM is blocked and taken by its sigwait,
     // so this ends its wait, not the process.
     if (!ending.exchange(true))
-        pthread_kill(waiter.native_handle(), SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
+        // NOLINTNEXTLINE(bugprone-bad-signal-to-kill-thread)
+        pthread_kill(waiter.native_handle(), SIGTERM);
     waiter.join();
     if (!ok) {
         std::fprintf(stderr, "mzleaderboard: %s\n", error.c_str());
@@ -200,47 +201,54 @@ int main(int argc, char** argv) {
     serve->add_flag("--create", store.create, "Start on an empty store when none exists yet");
     auto* cert = serve->add_option("--cert", http.certFile, "TLS certificate (PEM)")
                      ->check(CLI::ExistingFile);
-    auto* key = serve->add_option("--key", http.keyFile, "TLS private key (PEM)")
-                    ->check(CLI::ExistingFile);
+    auto* key =
+        serve->add_option("--key", http.keyFile, "TLS private key (PEM)")->check(CLI::ExistingFile);
     cert->needs(key);
     key->needs(cert);
     serve->add_option("--max-entries", service.maxEntries, "Most entries one fetch answers")
         ->check(CLI::Range(1, 10000))
         ->capture_default_str();
-    serve->add_option("--threads", http.threads,
-                      "Worker threads (default: one per core); slow clients hold none")
+    serve
+        ->add_option("--threads", http.threads,
+                     "Worker threads (default: one per core); slow clients hold none")
         ->check(CLI::Range(1, 1024));
-    serve->add_option("--rate", service.uploadsPerSecond,
-                      "Uploads a second allowed per identity (an address gets four times as "
-                      "many); 0 turns the limits off")
+    serve
+        ->add_option("--rate", service.uploadsPerSecond,
+                     "Uploads a second allowed per identity (an address gets four times as "
+                     "many); 0 turns the limits off")
         ->check(CLI::NonNegativeNumber)
         ->capture_default_str();
     std::string sync = "normal";
-    serve->add_option("--sync", sync,
-                      "SQLite: normal = an answered upload survives any crash or kill of the "
-                      "server, a power loss may take the last moments; full = it also survives a "
-                      "power loss (a disk sync per commit)")
+    serve
+        ->add_option("--sync", sync,
+                     "SQLite: normal = an answered upload survives any crash or kill of the "
+                     "server, a power loss may take the last moments; full = it also survives a "
+                     "power loss (a disk sync per commit)")
         ->check(CLI::IsMember({"full", "normal"}))
         ->capture_default_str();
     serve->add_option("--trusted-proxy", http.trustedProxies,
                       "Address of a load balancer or proxy whose X-Forwarded-For names the "
                       "client (repeatable)");
-    serve->add_option("--request-timeout", http.requestTimeoutSeconds,
-                      "Seconds a client may take to send a whole request (head and body), and "
-                      "to take its answer")
+    serve
+        ->add_option("--request-timeout", http.requestTimeoutSeconds,
+                     "Seconds a client may take to send a whole request (head and body), and "
+                     "to take its answer")
         ->check(CLI::Range(1, 300))
         ->capture_default_str();
-    serve->add_option("--keep-alive", http.keepAliveSeconds,
-                      "Seconds an idle kept-alive connection is held")
+    serve
+        ->add_option("--keep-alive", http.keepAliveSeconds,
+                     "Seconds an idle kept-alive connection is held")
         ->check(CLI::Range(1, 3600))
         ->capture_default_str();
-    serve->add_option("--drain", http.drainSeconds,
-                      "Seconds a stop waits for requests under way before dropping them")
+    serve
+        ->add_option("--drain", http.drainSeconds,
+                     "Seconds a stop waits for requests under way before dropping them")
         ->check(CLI::Range(0, 300))
         ->capture_default_str();
-    serve->add_option("--max-connections-per-address", http.maxConnectionsPerAddress,
-                      "Open connections one client address may hold (an IPv6 client counts by "
-                      "its /64; trusted proxies are not capped); 0: no cap")
+    serve
+        ->add_option("--max-connections-per-address", http.maxConnectionsPerAddress,
+                     "Open connections one client address may hold (an IPv6 client counts by "
+                     "its /64; trusted proxies are not capped); 0: no cap")
         ->check(CLI::Range(0, 1000000))
         ->capture_default_str();
     serve->add_option("--allow-origin", http.allowedOrigins,

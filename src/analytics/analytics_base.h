@@ -12,12 +12,12 @@
 #include <stdexcept>
 
 #include "flow/level_manager.h"
+#include "flow/restart_button.h"
 #include "framework/events.h"
 #include "framework/persistent_singleton.h"
 #include "framework/register_event.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
-#include "flow/restart_button.h"
 #include "platform/core/unknown_value.h"
 
 template <class T>
@@ -68,10 +68,15 @@ class MzAnalyticsBase : public MzPersistentSingleton<T>,
 
     void OnLevelStateChanged(MzLevelState state) {
         switch (state) {
-            case MzLevelState::Start: LevelStart(); return;
-            case MzLevelState::Progress: GameplayStart(); return;
+            case MzLevelState::Start:
+                LevelStart();
+                return;
+            case MzLevelState::Progress:
+                GameplayStart();
+                return;
             case MzLevelState::Load:
-            case MzLevelState::End: return;
+            case MzLevelState::End:
+                return;
         }
         engine::ThrowUnknownValue("state");
     }

@@ -14,8 +14,9 @@ void AppendLevelMembers(std::string& out, int level, std::string_view mode) {
     out += '"';
 }
 
-void AppendAnalyticsLine(std::string& out, std::string_view run, std::uint64_t seq, std::string_view time,
-                         std::string_view report, int level, std::string_view mode) {
+void AppendAnalyticsLine(std::string& out, std::string_view run, std::uint64_t seq,
+                         std::string_view time, std::string_view report, int level,
+                         std::string_view mode) {
     std::string members;
     AppendLevelMembers(members, level, mode);
     engine::AppendAnalyticsLine(out, run, seq, time, report, members);

@@ -21,8 +21,9 @@ struct AnalyticsRecord {
 };
 
 // Appends the record's line, newline included.
-void AppendAnalyticsLine(std::string& out, std::string_view run, std::uint64_t seq, std::string_view time,
-                         std::string_view report, int level, std::string_view mode);
+void AppendAnalyticsLine(std::string& out, std::string_view run, std::uint64_t seq,
+                         std::string_view time, std::string_view report, int level,
+                         std::string_view mode);
 // The report's own members, `"level":3,"mode":"TicTacToe"`, appended to `out`.
 void AppendLevelMembers(std::string& out, int level, std::string_view mode);
 // A line of the log (without its newline), or none when it is not a whole record.

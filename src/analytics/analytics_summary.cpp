@@ -5,7 +5,9 @@
 #include <set>
 #include <utility>
 
-int AnalyticsLevelRow::Quits() const { return std::max(0, started - completed - failed - draws); }
+int AnalyticsLevelRow::Quits() const {
+    return std::max(0, started - completed - failed - draws);
+}
 
 double AnalyticsLevelRow::CompletionRate() const {
     return started > 0 ? static_cast<double>(completed) / started : 0.0;
@@ -22,12 +24,18 @@ AnalyticsSummary AnalyticsSummary::Of(const AnalyticsLogContents& log) {
         ++out.reports;
         runs.insert(r.run);
         int AnalyticsLevelRow::*count = nullptr;
-        if (r.report == "LevelStart") count = &AnalyticsLevelRow::started;
-        else if (r.report == "GameplayStart") count = &AnalyticsLevelRow::gameplay;
-        else if (r.report == "LevelComplete") count = &AnalyticsLevelRow::completed;
-        else if (r.report == "LevelFailed") count = &AnalyticsLevelRow::failed;
-        else if (r.report == "LevelDraw") count = &AnalyticsLevelRow::draws;
-        else if (r.report == "LevelRestart") count = &AnalyticsLevelRow::restarts;
+        if (r.report == "LevelStart")
+            count = &AnalyticsLevelRow::started;
+        else if (r.report == "GameplayStart")
+            count = &AnalyticsLevelRow::gameplay;
+        else if (r.report == "LevelComplete")
+            count = &AnalyticsLevelRow::completed;
+        else if (r.report == "LevelFailed")
+            count = &AnalyticsLevelRow::failed;
+        else if (r.report == "LevelDraw")
+            count = &AnalyticsLevelRow::draws;
+        else if (r.report == "LevelRestart")
+            count = &AnalyticsLevelRow::restarts;
         if (!count) continue;  // a report of a later version of the game
         AnalyticsLevelRow& row = rows[{r.level, r.mode}];
         row.level = r.level;

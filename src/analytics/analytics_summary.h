@@ -27,7 +27,7 @@ struct AnalyticsLevelRow {
 struct AnalyticsSummary {
     std::vector<AnalyticsLevelRow> levels;  // by level number, then mode
     int runs = 0;
-    int reports = 0;                        // distinct lines counted
+    int reports = 0;  // distinct lines counted
     int skippedLines = 0;
 
     // Counts each line once, by its run id and sequence number.

@@ -7,11 +7,21 @@ void MzLevelReports::LevelStarted(int levelNumber, std::string_view mode) {
     _mode.assign(mode);
     Report("LevelStart");
 }
-void MzLevelReports::GameplayStarted() { Report("GameplayStart"); }
-void MzLevelReports::LevelCompleted() { Report("LevelComplete"); }
-void MzLevelReports::LevelFailed() { Report("LevelFailed"); }
-void MzLevelReports::LevelDrawn() { Report("LevelDraw"); }
-void MzLevelReports::LevelRestarted() { Report("LevelRestart"); }
+void MzLevelReports::GameplayStarted() {
+    Report("GameplayStart");
+}
+void MzLevelReports::LevelCompleted() {
+    Report("LevelComplete");
+}
+void MzLevelReports::LevelFailed() {
+    Report("LevelFailed");
+}
+void MzLevelReports::LevelDrawn() {
+    Report("LevelDraw");
+}
+void MzLevelReports::LevelRestarted() {
+    Report("LevelRestart");
+}
 
 void MzLevelReports::Report(std::string_view report) {
     _members.clear();

@@ -1,12 +1,14 @@
 #include "analytics/tovan_analytics.h"
 
-#include "flow/game_manager.h"
 #include "analytics/level_reports.h"
+#include "flow/game_manager.h"
 #include "platform/core/engine.h"
 
 namespace {
 
-MzLevelReports& Service() { return engine::Engine::Current().GetSystem<MzLevelReports>(); }
+MzLevelReports& Service() {
+    return engine::Engine::Current().GetSystem<MzLevelReports>();
+}
 
 }  // namespace
 
@@ -20,10 +22,13 @@ void MzTovanAnalytics::OnDisable() {
     MzLevelManager::onLevelDraw.Remove(this, &MzTovanAnalytics::LevelDraw);
 }
 
-void MzTovanAnalytics::LevelDraw() { Service().LevelDrawn(); }
+void MzTovanAnalytics::LevelDraw() {
+    Service().LevelDrawn();
+}
 
 void MzTovanAnalytics::LevelStart() {
-    Service().LevelStarted(MzGameManager::LevelNumber(), currentLevelMode ? currentLevelMode() : std::string());
+    Service().LevelStarted(MzGameManager::LevelNumber(),
+                           currentLevelMode ? currentLevelMode() : std::string());
     MzAnalyticsBase::LevelStart();
 }
 

@@ -34,8 +34,9 @@ void CardFit::Apply() {
     const glm::vec2 reference = canvas->referenceResolution;
     float scale = 1;
     if (size.x > reference.x * 1.01f)
-        scale = std::clamp(std::min(size.y * heightShare / extent.y, size.x * heightShare / extent.x),
-                           1.0f, maxScale);
+        scale =
+            std::clamp(std::min(size.y * heightShare / extent.y, size.x * heightShare / extent.x),
+                       1.0f, maxScale);
     _scale = scale;
     GetTransform().SetLocalScale({scale, scale, 1});
     const float pixelsPerUnit = canvas->ScaleFactor() * scale;

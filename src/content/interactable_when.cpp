@@ -1,7 +1,7 @@
 #include "content/interactable_when.h"
 
-#include "platform/core/game_object.h"
 #include "framework/ui_button.h"
+#include "platform/core/game_object.h"
 
 namespace content {
 

@@ -6,6 +6,7 @@
 #include "content/modal_card.h"
 #include "content/spinner.h"
 #include "content/ui_kit.h"
+#include "flow/leaderboard_button.h"
 #include "platform/render/texture.h"
 #include "platform/ui/image.h"
 #include "platform/ui/scroll_rect.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/vertical_layout_group.h"
 #include "social/leaderboard.h"
 #include "social/leaderboard_data_row.h"
-#include "flow/leaderboard_button.h"
 
 namespace content {
 
@@ -31,7 +31,8 @@ engine::TexturePtr Tinted(const engine::TexturePtr& white, const glm::vec4& tint
     auto& dst = out->Pixels();
     for (std::size_t i = 0; i + 3 < src.size(); i += 4)
         for (std::size_t c = 0; c < 4; ++c)
-            dst[i + c] = static_cast<std::uint8_t>(std::lround(src[i + c] * tint[static_cast<int>(c)]));
+            dst[i + c] =
+                static_cast<std::uint8_t>(std::lround(src[i + c] * tint[static_cast<int>(c)]));
     out->MarkDirty();
     return out;
 }
@@ -74,8 +75,9 @@ MzLeaderBoardDataRow& BuildLeaderboardRow(engine::RectTransform& content) {
 
     row.userRank = &ui::Label(go, "Rank", {0, 0.5f}, {75, 0}, {120, 90}, "",
                               RowText(58, engine::TextAnchor::MiddleCenter));
-    row.genderIcon = &ui::Icon(ui::Rect(go, "Gender", {0, 0.5f}, {180, 0}, {76, 76}).GetGameObject(),
-                               engine::Sprites::MaleIcon());
+    row.genderIcon =
+        &ui::Icon(ui::Rect(go, "Gender", {0, 0.5f}, {180, 0}, {76, 76}).GetGameObject(),
+                  engine::Sprites::MaleIcon());
     row.maleSprite = engine::Sprites::MaleIcon();
     row.femaleSprite = engine::Sprites::FemaleIcon();
     row.userName = &ui::Label(go, "Name", {0, 0.5f}, {405, 0}, {350, 90}, "",
@@ -123,7 +125,8 @@ MzLeaderBoard& BuildLeaderboardPanel(engine::GameObject& parent) {
 
     auto& pinnedSlot = ui::Rect(card, "PinnedRow", {0.5f, 0.5f}, {0, -465}, {860, kRowHeight});
     MzLeaderBoardDataRow& pinned = BuildLeaderboardRow(pinnedSlot);
-    dynamic_cast<engine::RectTransform&>(pinned.GetTransform()).Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    dynamic_cast<engine::RectTransform&>(pinned.GetTransform())
+        .Set({0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     pinned.GetGameObject().SetActive(false);
 
     auto& empty = ui::Rect(card, "EmptyBoard", {0.5f, 0.5f}, {0, 80}, {760, 300}).GetGameObject();

@@ -9,9 +9,12 @@ namespace content {
 
 std::string_view LevelModeName(LevelMode mode) {
     switch (mode) {
-        case LevelMode::Shell: return "Shell";
-        case LevelMode::TicTacToe: return "TicTacToe";
-        case LevelMode::Merger: return "Merger";
+        case LevelMode::Shell:
+            return "Shell";
+        case LevelMode::TicTacToe:
+            return "TicTacToe";
+        case LevelMode::Merger:
+            return "Merger";
     }
     return "";
 }

@@ -16,12 +16,18 @@
 #include "content/ui_kit.h"
 #include "flow/game_manager.h"
 #include "flow/global_time_manager.h"
+#include "flow/home_button.h"
+#include "flow/leaderboard_button.h"
 #include "flow/level_manager.h"
+#include "flow/next_button.h"
+#include "flow/play_button.h"
+#include "flow/privacy_policy_button.h"
+#include "flow/restart_button.h"
 #include "flow/sound_manager.h"
 #include "platform/audio/audio.h"
-#include "platform/core/engine.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/core/camera.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/render/directional_light.h"
 #include "platform/ui/button.h"
@@ -33,18 +39,12 @@
 #include "ui/do_scale.h"
 #include "ui/fade_panel.h"
 #include "ui/gameplay_ui_manager.h"
-#include "flow/home_button.h"
-#include "flow/leaderboard_button.h"
 #include "ui/level_complete_panel.h"
 #include "ui/level_failed_panel.h"
 #include "ui/level_info.h"
 #include "ui/main_menu.h"
-#include "flow/next_button.h"
-#include "flow/play_button.h"
 #include "ui/points.h"
 #include "ui/points_on_level_completion.h"
-#include "flow/privacy_policy_button.h"
-#include "flow/restart_button.h"
 #include "ui/ui_manager.h"
 #include "util/utilities.h"
 
@@ -271,7 +271,8 @@ void JingleOnEnable(MzUIPanel& panel, const engine::AudioClipPtr& jingle) {
     panel.onPanelEnable.Add(&panel, "jingle", [jingle] {
         MzSoundManager* sound = MzSoundManager::Instance();
         if (!sound) return;
-        sound->PlayFx(jingle, engine::Engine::Current().GetSystem<engine::Audio>().ListenerPosition());
+        sound->PlayFx(jingle,
+                      engine::Engine::Current().GetSystem<engine::Audio>().ListenerPosition());
     });
 }
 
@@ -348,10 +349,9 @@ ui::ButtonStyle EndButtonStyle(const glm::vec4& color, float captionSize) {
 void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options,
                     LevelShell& shell) {
     {
-        EndPanelParts parts =
-            EndPanel<MzLevelCompletePanel>(canvas, "LevelCompletePanel", "LEVEL COMPLETE!",
-                                           P::Green, "Great game!", engine::ClipSynth::WinJingle(),
-                                           options.addCompletePanel);
+        EndPanelParts parts = EndPanel<MzLevelCompletePanel>(
+            canvas, "LevelCompletePanel", "LEVEL COMPLETE!", P::Green, "Great game!",
+            engine::ClipSynth::WinJingle(), options.addCompletePanel);
         auto& card = *parts.card;
         auto& medal = ui::Rect(card, "Emblem", {0.5f, 0.5f}, {0, 250}, {280, 280}).GetGameObject();
         ui::Icon(medal, engine::Sprites::RankMedal(1));
@@ -368,7 +368,8 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
             ui::Rect(reward, "Value", {0.5f, 0.5f}, {50, 0}, {240, 110}).GetGameObject();
         // The level's own reward from the first frame the panel shows.
         engine::Text& rewardText = ui::Label(
-            rewardLabel, "+" + std::to_string(shell.levelManager->PointsOnLevelCompletion), rewardStyle);
+            rewardLabel, "+" + std::to_string(shell.levelManager->PointsOnLevelCompletion),
+            rewardStyle);
         shell.reward = &rewardLabel.AddComponent<MzPointsOnLevelCompletion>();
         shell.reward->text = &rewardText;
         shell.reward->prefix.assign(1, '+');
@@ -405,7 +406,10 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
         EndPanelParts parts =
             EndPanel<MzLevelFailedPanel>(canvas, name, title, color, message, jingle, add);
         Emblem(*parts.card, color, mark);
-        parts.message->GetGameObject().Parent()->UseTransform<engine::RectTransform>().SetAnchoredPosition({0, 100});
+        parts.message->GetGameObject()
+            .Parent()
+            ->UseTransform<engine::RectTransform>()
+            .SetAnchoredPosition({0, 100});
         // Where the complete card shows its reward: the level and what to try next.
         ui::LabelStyle levelStyle;
         levelStyle.size = 46;
@@ -442,15 +446,15 @@ void BuildEndPanels(engine::GameObject& canvas, const LevelShellOptions& options
         choice.RunOnClose(*panel);
         return FailedCard{panel, parts.message, &tipText};
     };
-    const FailedCard failed =
-        failedType("LevelFailedPanel", "LEVEL FAILED", P::Red, "X", "So close! Try again.",
-                   options.failedTip, options.addFailedPanel, options.panelsLoadLevels,
-                   engine::ClipSynth::LossJingle());
+    const FailedCard failed = failedType(
+        "LevelFailedPanel", "LEVEL FAILED", P::Red, "X", "So close! Try again.", options.failedTip,
+        options.addFailedPanel, options.panelsLoadLevels, engine::ClipSynth::LossJingle());
     shell.levelFailedPanel = failed.panel;
     shell.failedMessage = failed.message;
     shell.failedTip = failed.tip;
-    const FailedCard draw = failedType("LevelDrawPanel", "DRAW", P::Purple, "=",
-                                       "Nobody wins this one.", options.drawTip, {}, false, nullptr);
+    const FailedCard draw =
+        failedType("LevelDrawPanel", "DRAW", P::Purple, "=", "Nobody wins this one.",
+                   options.drawTip, {}, false, nullptr);
     shell.levelDrawPanel = draw.panel;
     shell.drawTip = draw.tip;
 }

@@ -26,7 +26,8 @@ ModalCard BuildModalCard(engine::GameObject& parent, const std::string& name,
     constexpr float kRibbonOverhang = 85;
     fit.extent = {std::max(style.ribbonWidth, style.cardSize.x),
                   style.cardSize.y + 2 * (std::abs(style.cardOffset.y) + kRibbonOverhang)};
-    auto& card = ui::Rect(holder, "Card", {0.5f, 0.5f}, style.cardOffset, style.cardSize).GetGameObject();
+    auto& card =
+        ui::Rect(holder, "Card", {0.5f, 0.5f}, style.cardOffset, style.cardSize).GetGameObject();
     ui::Card(card, P::White, 1.6f);
     auto& scale = card.AddComponent<MzDoScale>();
     scale.runOnStart = false;
@@ -43,7 +44,8 @@ ModalCard BuildModalCard(engine::GameObject& parent, const std::string& name,
     ui::Pill(ribbonFace, style.ribbonColor, 174);
     ui::LabelStyle titleStyle;
     titleStyle.size = style.titleSize;
-    out.title = &ui::Label(ui::Stretched(ribbonFace, "Title", 30).GetGameObject(), title, titleStyle);
+    out.title =
+        &ui::Label(ui::Stretched(ribbonFace, "Title", 30).GetGameObject(), title, titleStyle);
 
     out.panel = &panel;
     out.card = &card;

@@ -35,8 +35,8 @@ MzPauseManager& BuildPausePanel(engine::GameObject& canvas, engine::GameObject& 
     resumeStyle.color = P::Green;
     resumeStyle.captionSize = 88;
     resumeStyle.depth = 16;
-    auto& resume = ui::ButtonObject(card, "ResumeButton", {0.5f, 0.5f}, {0, 120}, {600, 170}, "RESUME",
-                                    resumeStyle);
+    auto& resume = ui::ButtonObject(card, "ResumeButton", {0.5f, 0.5f}, {0, 120}, {600, 170},
+                                    "RESUME", resumeStyle);
     resume.GetComponent<engine::Button>()->onClick.Add(&resume, "resume", [pause] {
         if (pause) pause->Resume();
     });
@@ -45,17 +45,21 @@ MzPauseManager& BuildPausePanel(engine::GameObject& canvas, engine::GameObject& 
     homeStyle.color = P::Blue;
     homeStyle.captionSize = 64;
     homeStyle.depth = 14;
-    auto& home = ui::ButtonObject(card, "HomeButton", {0.5f, 0.5f}, {0, -80}, {460, 140}, "HOME", homeStyle);
+    auto& home =
+        ui::ButtonObject(card, "HomeButton", {0.5f, 0.5f}, {0, -80}, {460, 140}, "HOME", homeStyle);
     home.GetComponent<engine::Button>()->onClick.Add(&home, "home", [pause] {
         // Time runs again for the way home; the level waits on its home screen for Play.
         if (pause) pause->Resume();
         GoHome();
     });
     // At a level's end its own panel leads on (a won level must be booked and left forward).
-    manager.onPaused.Add(&home, "home only in play", [button = engine::Ref<engine::Button>(home.GetComponent<engine::Button>())] {
-        const MzLevelManager* level = MzLevelManager::Instance();
-        if (button) button->SetInteractable(level && level->LevelState == MzLevelState::Progress);
-    });
+    manager.onPaused.Add(
+        &home, "home only in play",
+        [button = engine::Ref<engine::Button>(home.GetComponent<engine::Button>())] {
+            const MzLevelManager* level = MzLevelManager::Instance();
+            if (button)
+                button->SetInteractable(level && level->LevelState == MzLevelState::Progress);
+        });
 
     for (auto [name, x, color, caption, channel] :
          {std::tuple{"MusicButton", -130.0f, P::Blue, "MUSIC", SoundSwitch::Channel::Music},
@@ -64,12 +68,15 @@ MzPauseManager& BuildPausePanel(engine::GameObject& canvas, engine::GameObject& 
         style.color = color;
         style.round = true;
         style.depth = 12;
-        engine::GameObject& button = ui::ButtonObject(card, name, {0.5f, 0.5f}, {x, -290}, {150, 150}, "", style);
+        engine::GameObject& button =
+            ui::ButtonObject(card, name, {0.5f, 0.5f}, {x, -290}, {150, 150}, "", style);
         auto& toggle = button.AddComponent<SoundSwitch>();
         toggle.channel = channel;
         toggle.face = &ui::ButtonFace(button);
-        toggle.icon = &ui::Icon(ui::Rect(*button.FindChild("Face"), "Icon", {0.5f, 0.5f}, {0, 0}, {84, 84}).GetGameObject(),
-                                engine::Sprites::SpeakerOn());
+        toggle.icon =
+            &ui::Icon(ui::Rect(*button.FindChild("Face"), "Icon", {0.5f, 0.5f}, {0, 0}, {84, 84})
+                          .GetGameObject(),
+                      engine::Sprites::SpeakerOn());
         toggle.onColor = color;
         toggle.offColor = P::Slate;
         button.GetComponent<engine::Button>()->onClick.Add(&toggle, &SoundSwitch::Toggle);
@@ -77,7 +84,8 @@ MzPauseManager& BuildPausePanel(engine::GameObject& canvas, engine::GameObject& 
         captionStyle.size = 36;
         captionStyle.color = P::Ink;
         captionStyle.shadow = {0, 0};
-        ui::Label(card, std::string(name) + "Caption", {0.5f, 0.5f}, {x, -395}, {220, 50}, caption, captionStyle);
+        ui::Label(card, std::string(name) + "Caption", {0.5f, 0.5f}, {x, -395}, {220, 50}, caption,
+                  captionStyle);
     }
     panel.SetActive(false);
     return manager;

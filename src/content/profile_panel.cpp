@@ -26,7 +26,8 @@ constexpr float kGenderY = -125;
 constexpr glm::vec4 kErrorRed{0.72f, 0.1f, 0.1f, 1};
 
 engine::InputField& NameField(engine::GameObject& card, MzUsernameSelection*& selection) {
-    auto& fieldObject = ui::Rect(card, "UsernameField", {0.5f, 0.5f}, {0, 215}, {760, 150}).GetGameObject();
+    auto& fieldObject =
+        ui::Rect(card, "UsernameField", {0.5f, 0.5f}, {0, 215}, {760, 150}).GetGameObject();
     ui::Card(fieldObject, kField, 1.2f);
     auto& frame = ui::Stretched(fieldObject, "Frame").GetGameObject().AddComponent<engine::Image>();
     frame.SetSprite(engine::Sprites::RoundedFrame(), engine::Sprites::PanelBorder());
@@ -41,23 +42,26 @@ engine::InputField& NameField(engine::GameObject& card, MzUsernameSelection*& se
     textStyle.color = P::Ink;
     textStyle.shadow = {0, 0};
     textStyle.alignment = engine::TextAnchor::MiddleLeft;
-    engine::Text& text = ui::Label(ui::Stretched(fieldObject, "Text", 40).GetGameObject(), "", textStyle);
+    engine::Text& text =
+        ui::Label(ui::Stretched(fieldObject, "Text", 40).GetGameObject(), "", textStyle);
     text.bestFit = false;
     field.textComponent = &text;
     ui::LabelStyle hintStyle = textStyle;
     hintStyle.color = {0.6f, 0.64f, 0.72f, 1};
     hintStyle.bold = false;
-    field.placeholder =
-        &ui::Label(ui::Stretched(fieldObject, "Placeholder", 40).GetGameObject(), "Your name", hintStyle);
+    field.placeholder = &ui::Label(ui::Stretched(fieldObject, "Placeholder", 40).GetGameObject(),
+                                   "Your name", hintStyle);
 
     selection = &fieldObject.AddComponent<MzUsernameSelection>();
-    field.onValueChanged.Add(selection, "check name",
-                             [s = engine::Ref<MzUsernameSelection>(*selection)](const std::string& t) {
-                                 if (s) s->SetUsername(t);
-                             });
-    field.onTextCut.Add(selection, "name cut", [s = engine::Ref<MzUsernameSelection>(*selection)](int limit) {
-        if (s) s->NameCut(limit);
-    });
+    field.onValueChanged.Add(
+        selection, "check name",
+        [s = engine::Ref<MzUsernameSelection>(*selection)](const std::string& t) {
+            if (s) s->SetUsername(t);
+        });
+    field.onTextCut.Add(selection, "name cut",
+                        [s = engine::Ref<MzUsernameSelection>(*selection)](int limit) {
+                            if (s) s->NameCut(limit);
+                        });
     return field;
 }
 
@@ -84,7 +88,8 @@ engine::GameObject& GenderButton(engine::GameObject& card, const std::string& na
     captionStyle.shadow = {0, -4};
     ui::Label(face, "Caption", {0.5f, 0.5f}, {0, -85}, {300, 70}, caption, captionStyle);
 
-    auto& marker = ui::Rect(card, name + "Selected", {0.5f, 0.5f}, {x, kGenderY}, {380, 330}).GetGameObject();
+    auto& marker =
+        ui::Rect(card, name + "Selected", {0.5f, 0.5f}, {x, kGenderY}, {380, 330}).GetGameObject();
     auto& frame = marker.AddComponent<engine::Image>();
     frame.SetSprite(engine::Sprites::RoundedFrame(), engine::Sprites::PanelBorder());
     frame.borderScale = 2.2f;
@@ -131,15 +136,15 @@ MzUserData& BuildProfilePanel(engine::GameObject& canvas) {
     auto& genders = panel.AddComponent<MzGenderSelection>();
     genders.maleSelection = &GenderButton(card, "MaleButton", -185, P::Blue,
                                           engine::Sprites::MaleIcon(), "MALE", Gender::Male);
-    genders.femaleSelection = &GenderButton(card, "FemaleButton", 185, kPink,
-                                            engine::Sprites::FemaleIcon(), "FEMALE", Gender::Female);
+    genders.femaleSelection = &GenderButton(
+        card, "FemaleButton", 185, kPink, engine::Sprites::FemaleIcon(), "FEMALE", Gender::Female);
 
     ui::ButtonStyle submitStyle;
     submitStyle.color = P::Green;
     submitStyle.captionSize = 84;
     submitStyle.depth = 18;
-    auto& submit = ui::AddButton<MzUserDataSubmitButton>(card, "SubmitButton", {0.5f, 0.5f},
-                                                         {0, -420}, {620, 180}, "LET'S PLAY", submitStyle);
+    auto& submit = ui::AddButton<MzUserDataSubmitButton>(
+        card, "SubmitButton", {0.5f, 0.5f}, {0, -420}, {620, 180}, "LET'S PLAY", submitStyle);
     // Greyed out until a valid name and a gender are chosen.
     submit.GetGameObject().GetComponent<engine::Button>()->SetInteractable(false);
 

@@ -13,8 +13,12 @@ void ShownInPlay::OnCreate() {
     group->alpha = 0;
 }
 
-void ShownInPlay::OnEnable() { Mazlo::Tools::Events::MzEventStartListening<MzLevelStateEvent>(this); }
-void ShownInPlay::OnDisable() { Mazlo::Tools::Events::MzEventStopListening<MzLevelStateEvent>(this); }
+void ShownInPlay::OnEnable() {
+    Mazlo::Tools::Events::MzEventStartListening<MzLevelStateEvent>(this);
+}
+void ShownInPlay::OnDisable() {
+    Mazlo::Tools::Events::MzEventStopListening<MzLevelStateEvent>(this);
+}
 
 void ShownInPlay::OnMzEvent(MzLevelStateEvent e) {
     auto* group = GetGameObject().GetComponent<engine::CanvasGroup>();

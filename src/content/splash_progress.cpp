@@ -15,7 +15,8 @@ void SplashProgress::OnStart() {
 void SplashProgress::OnUpdate() {
     if (!slider) return;
     const double elapsed = engine::Time::TimeSinceStart() - _started;
-    slider->SetValue(duration > 0 ? static_cast<float>(std::clamp(elapsed / duration, 0.0, 1.0)) : 1.0f);
+    slider->SetValue(duration > 0 ? static_cast<float>(std::clamp(elapsed / duration, 0.0, 1.0))
+                                  : 1.0f);
 }
 
 }  // namespace content

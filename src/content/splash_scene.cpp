@@ -12,17 +12,17 @@
 #include "flow/game_manager.h"
 #include "flow/log_handler.h"
 #include "flow/sound_manager.h"
-#include "ui/splash.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/clip_synth.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
-#include "social/leaderboard_client.h"
 #include "platform/ui/image.h"
 #include "platform/ui/selectable.h"
 #include "platform/ui/slider.h"
+#include "social/leaderboard_client.h"
 #include "ui/do_scale.h"
 #include "ui/fade_panel.h"
+#include "ui/splash.h"
 
 namespace content {
 

@@ -12,7 +12,8 @@ void WideLayout::OnEnable() {
 
 void WideLayout::OnUpdate() {
     const int h = engine::Screen::Height();
-    const bool wide = h > 0 && static_cast<float>(engine::Screen::Width()) / static_cast<float>(h) >= wideAspect;
+    const bool wide =
+        h > 0 && static_cast<float>(engine::Screen::Width()) / static_cast<float>(h) >= wideAspect;
     if (!_applied || wide != _wide) Apply(wide);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "flow/constants.h"
+#include "flow/privacy_policy_button.h"
 #include "framework/register_event.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -11,7 +12,6 @@
 #include "platform/device/open_url.h"
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
-#include "flow/privacy_policy_button.h"
 #include "util/utilities.h"
 
 using namespace Mazlo::Tools::Events;
@@ -52,7 +52,8 @@ int MzGameManager::Points() {
 }
 void MzGameManager::SetPoints(int points) {
     if (points < 0) {
-        engine::Log::Error("Points cannot go below zero ({} asked); the player has 0 points", points);
+        engine::Log::Error("Points cannot go below zero ({} asked); the player has 0 points",
+                           points);
         points = 0;
     }
     engine::PersistentStore::Get().SetInt(Prefs::Points, points);

@@ -112,7 +112,8 @@ void MzLevelManager::LevelDraw() {
 engine::Routine MzLevelManager::LevelCompleteRoutine() {
     co_await *MzUtilities::GetWaitForSeconds(levelCompleteDelay);
     MzGameManager::SetWinCount(MzUtilities::SaturatingAdd(MzGameManager::WinCount(), 1));
-    MzGameManager::SetPoints(MzUtilities::SaturatingAdd(MzGameManager::Points(), PointsOnLevelCompletion));
+    MzGameManager::SetPoints(
+        MzUtilities::SaturatingAdd(MzGameManager::Points(), PointsOnLevelCompletion));
     if (MzGameManager::Instance()->HasLeaderboard) {
         if (UploadLeaderboardEntry)
             UploadLeaderboardEntry(MzGameManager::WinCount());

@@ -14,7 +14,8 @@ double MzPauseManager::UnpausedTime() {
 void MzPauseManager::Pause() {
     if (_paused) return;
     const MzLevelManager* level = MzLevelManager::Instance();
-    if (!level || (level->LevelState != MzLevelState::Progress && level->LevelState != MzLevelState::End))
+    if (!level ||
+        (level->LevelState != MzLevelState::Progress && level->LevelState != MzLevelState::End))
         return;
     _paused = true;
     _pausedAt = engine::Time::UnscaledTime();

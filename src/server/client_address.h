@@ -22,7 +22,7 @@ namespace mz::server {
 std::optional<std::string> AddressKey(std::string_view address);
 
 class ClientAddress {
-public:
+  public:
     // Proxies that are not addresses are left out with an error line.
     explicit ClientAddress(const std::vector<std::string>& trustedProxies);
 
@@ -34,7 +34,7 @@ public:
     std::optional<std::string> Resolve(std::string_view peer,
                                        const std::vector<std::string_view>& forwardedFor) const;
 
-private:
+  private:
     std::vector<std::string> _trusted;  // as AddressKey of each proxy's full address
 };
 

@@ -9,7 +9,9 @@ namespace mz::server {
 
 ConnectionRegistry::ConnectionRegistry(int maxPerAddress) : _maxPerAddress(maxPerAddress) {}
 
-ConnectionRegistry::Slot::~Slot() { _registry.Release(_key, _id); }
+ConnectionRegistry::Slot::~Slot() {
+    _registry.Release(_key, _id);
+}
 
 void ConnectionRegistry::Slot::Attach(std::weak_ptr<Connection> connection) {
     std::lock_guard lock(_registry._mutex);

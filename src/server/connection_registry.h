@@ -23,7 +23,7 @@
 namespace mz::server {
 
 class Connection {
-public:
+  public:
     virtual ~Connection() = default;
     // Finish the request under way (answered with Connection: close), then close; an idle
     // connection closes at once.
@@ -33,17 +33,17 @@ public:
 };
 
 class ConnectionRegistry {
-public:
+  public:
     // A connection's place; giving it up (destroying it) frees the place.
     class Slot {
-    public:
+      public:
         ~Slot();
         Slot(const Slot&) = delete;
         Slot& operator=(const Slot&) = delete;
         // The connection that holds this place, reached by Drain/Close-all.
         void Attach(std::weak_ptr<Connection> connection);
 
-    private:
+      private:
         friend class ConnectionRegistry;
         Slot(ConnectionRegistry& registry, std::string key, std::uint64_t id)
             : _registry(registry), _key(std::move(key)), _id(id) {}
@@ -67,7 +67,7 @@ public:
 
     static constexpr std::size_t kTrimPeak = 16;
 
-private:
+  private:
     void Release(const std::string& key, std::uint64_t id);
 
     const int _maxPerAddress;

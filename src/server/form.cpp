@@ -43,7 +43,8 @@ std::optional<FormFields> FormFields::Parse(std::string_view text) {
         if (pair.empty()) continue;
         auto eq = pair.find('=');
         auto name = Decode(pair.substr(0, eq));
-        auto value = Decode(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
+        auto value =
+            Decode(eq == std::string_view::npos ? std::string_view{} : pair.substr(eq + 1));
         if (!name || !value) return std::nullopt;
         form._fields.emplace_back(std::move(*name), std::move(*value));
     }

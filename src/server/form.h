@@ -10,7 +10,7 @@
 namespace mz::server {
 
 class FormFields {
-public:
+  public:
     // Splits on '&' and '=', turns '+' into a space and decodes %XX escapes. std::nullopt when an
     // escape is broken (a '%' not followed by two hex digits): such a request is refused whole.
     static std::optional<FormFields> Parse(std::string_view text);
@@ -20,7 +20,7 @@ public:
     // The value of a field that occurs exactly once; none when it is absent or repeated.
     std::optional<std::string_view> Single(std::string_view name) const;
 
-private:
+  private:
     std::vector<std::pair<std::string, std::string>> _fields;
 };
 

@@ -1,7 +1,7 @@
 #include "server/http_message.h"
 
-#include <boost/beast/http/status.hpp>
 #include <fmt/format.h>
+#include <boost/beast/http/status.hpp>
 
 namespace mz::server {
 

@@ -12,8 +12,8 @@ struct IncomingRequest {
     std::string_view method;  // as sent ("GET", "HEAD", ...)
     std::string_view target;  // path and query, as sent
     std::string_view contentType;
-    std::string_view origin;           // Origin, when a browser sent one
-    std::string_view preflightMethod;  // Access-Control-Request-Method
+    std::string_view origin;                     // Origin, when a browser sent one
+    std::string_view preflightMethod;            // Access-Control-Request-Method
     std::vector<std::string_view> forwardedFor;  // every X-Forwarded-For line, in order
     std::string_view body;
     std::string_view peer;  // the connection's peer address

@@ -3,13 +3,13 @@
 #include <netdb.h>
 #include <sys/socket.h>
 
+#include <fmt/format.h>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
-#include <fmt/format.h>
 
 #include <algorithm>
 #include <atomic>
@@ -48,8 +48,8 @@ std::optional<std::string> ResolveHost(const std::string& host, std::string* err
         return std::nullopt;
     }
     char text[NI_MAXHOST] = {};
-    const int named = getnameinfo(found->ai_addr, found->ai_addrlen, text, sizeof text, nullptr,
-                                  0, NI_NUMERICHOST);
+    const int named = getnameinfo(found->ai_addr, found->ai_addrlen, text, sizeof text, nullptr, 0,
+                                  NI_NUMERICHOST);
     freeaddrinfo(found);
     if (named != 0) {
         if (error) *error = "cannot resolve the host " + host;
@@ -98,24 +98,24 @@ struct HttpServer::Impl {
     bool draining = false;  // on `control` only
 
     void Accept() {
-        acceptor.async_accept(asio::make_strand(io), [this](boost::system::error_code ec,
-                                                            tcp::socket socket) {
-            if (ec == asio::error::operation_aborted || draining) return;
-            if (ec) {
-                // Out of descriptors (or a connection gone before it was taken): pause briefly
-                // rather than spin, then take connections again.
-                RefusalLog::Shared().Note("connections not accepted",
-                                          fmt::format("cannot accept a connection: {}",
-                                                      ec.message()));
-                acceptPause.expires_after(std::chrono::milliseconds(50));
-                acceptPause.async_wait([this](boost::system::error_code waited) {
-                    if (!waited && !draining) Accept();
-                });
-                return;
-            }
-            Admit(std::move(socket));
-            Accept();
-        });
+        acceptor.async_accept(
+            asio::make_strand(io), [this](boost::system::error_code ec, tcp::socket socket) {
+                if (ec == asio::error::operation_aborted || draining) return;
+                if (ec) {
+                    // Out of descriptors (or a connection gone before it was taken): pause briefly
+                    // rather than spin, then take connections again.
+                    RefusalLog::Shared().Note(
+                        "connections not accepted",
+                        fmt::format("cannot accept a connection: {}", ec.message()));
+                    acceptPause.expires_after(std::chrono::milliseconds(50));
+                    acceptPause.async_wait([this](boost::system::error_code waited) {
+                        if (!waited && !draining) Accept();
+                    });
+                    return;
+                }
+                Admit(std::move(socket));
+                Accept();
+            });
     }
 
     void Admit(tcp::socket socket) {
@@ -137,8 +137,7 @@ struct HttpServer::Impl {
             StartTlsSession(std::move(socket), std::move(peer), tls->Current(), router, limits,
                             std::move(slot));
         else
-            StartPlainSession(std::move(socket), std::move(peer), router, limits,
-                              std::move(slot));
+            StartPlainSession(std::move(socket), std::move(peer), router, limits, std::move(slot));
     }
 
     void FlushLogLater() {
@@ -170,9 +169,7 @@ struct HttpServer::Impl {
                 if (!late) io.stop();
             });
         });
-        registry.DrainAll([this] {
-            asio::post(control, [this] { graceTimer.cancel(); });
-        });
+        registry.DrainAll([this] { asio::post(control, [this] { graceTimer.cancel(); }); });
     }
 };
 
@@ -197,14 +194,15 @@ bool HttpServer::Run(const std::function<void(const std::string& url)>& listenin
     if (!ec) acceptor.bind(endpoint, ec);
     if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
     if (ec) {
-        if (error) *error = "cannot listen on " + o.host + ":" + std::to_string(o.port) + " (" +
-                            ec.message() + ")";
+        if (error)
+            *error = "cannot listen on " + o.host + ":" + std::to_string(o.port) + " (" +
+                     ec.message() + ")";
         return false;
     }
     if (impl.stopRequested) return true;
     const auto bound = acceptor.local_endpoint(ec);
-    const std::string host =
-        bound.address().is_v6() ? "[" + bound.address().to_string() + "]" : bound.address().to_string();
+    const std::string host = bound.address().is_v6() ? "[" + bound.address().to_string() + "]"
+                                                     : bound.address().to_string();
     listening(std::string(impl.tls ? "https://" : "http://") + host + ":" +
               std::to_string(bound.port()));
 

@@ -52,7 +52,7 @@ int DefaultThreads();
 std::optional<std::string> ResolveHost(const std::string& host, std::string* error);
 
 class HttpServer {
-public:
+  public:
     HttpServer(LeaderboardService& service, HttpOptions options);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
@@ -68,7 +68,7 @@ public:
     // on failure the old ones stay, with an error line. Safe from any thread.
     void ReloadCertificate();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> _impl;
 };

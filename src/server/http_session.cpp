@@ -1,5 +1,6 @@
 #include "server/http_session.h"
 
+#include <fmt/format.h>
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/write.hpp>
@@ -9,7 +10,6 @@
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
-#include <fmt/format.h>
 
 #include <optional>
 #include <type_traits>
@@ -32,12 +32,14 @@ using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 // One request's head and body at most, plus one read.
 constexpr std::size_t kReadChunk = 4096;
 
-std::string_view View(beast::string_view s) { return {s.data(), s.size()}; }
+std::string_view View(beast::string_view s) {
+    return {s.data(), s.size()};
+}
 
 template <class Stream>
 class HttpSession final : public Connection,
                           public std::enable_shared_from_this<HttpSession<Stream>> {
-public:
+  public:
     static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
 
     HttpSession(Stream stream, std::string peer, std::shared_ptr<asio::ssl::context> tls,
@@ -75,11 +77,10 @@ public:
     }
 
     void Close() override {
-        asio::post(_stream.get_executor(),
-                   [self = this->shared_from_this()] { self->CloseNow(); });
+        asio::post(_stream.get_executor(), [self = this->shared_from_this()] { self->CloseNow(); });
     }
 
-private:
+  private:
     enum class State { Handshake, Idle, Reading, Handling, Writing, Closing, Closed };
 
     beast::tcp_stream& Tcp() { return beast::get_lowest_layer(_stream); }
@@ -115,9 +116,9 @@ private:
         if (!_headChecked) {
             const std::string_view data = Data();
             const auto end = data.find("\r\n\r\n");
-            const HeadCheck check = CheckRequestHead(
-                end == std::string_view::npos ? data : data.substr(0, end + 2),
-                end != std::string_view::npos);
+            const HeadCheck check =
+                CheckRequestHead(end == std::string_view::npos ? data : data.substr(0, end + 2),
+                                 end != std::string_view::npos);
             if (check.status != 0) return Refuse(check.status, check.reason);
             if (end == std::string_view::npos) return ReadMore();
             _headChecked = true;
@@ -201,14 +202,14 @@ private:
         _state = State::Writing;
         _out = std::move(bytes);
         Tcp().expires_after(_limits.requestTimeout);
-        asio::async_write(_stream, asio::buffer(_out),
-                          [self = this->shared_from_this(), close](beast::error_code ec,
-                                                                    std::size_t) {
-                              if (ec) return self->CloseNow();
-                              self->_out.clear();
-                              if (close) return self->Finish();
-                              self->NextRequest();
-                          });
+        asio::async_write(
+            _stream, asio::buffer(_out),
+            [self = this->shared_from_this(), close](beast::error_code ec, std::size_t) {
+                if (ec) return self->CloseNow();
+                self->_out.clear();
+                if (close) return self->Finish();
+                self->NextRequest();
+            });
     }
 
     // After the last answer: stop sending, then let the client read it before the socket goes
@@ -229,12 +230,12 @@ private:
 
     void DiscardUntilEnd() {
         _buffer.clear();
-        _stream.async_read_some(_buffer.prepare(kReadChunk),
-                                [self = this->shared_from_this()](beast::error_code ec,
-                                                                   std::size_t) {
-                                    if (ec) return self->CloseNow();
-                                    self->DiscardUntilEnd();
-                                });
+        _stream.async_read_some(
+            _buffer.prepare(kReadChunk),
+            [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+                if (ec) return self->CloseNow();
+                self->DiscardUntilEnd();
+            });
     }
 
     void CloseNow() {
@@ -277,14 +278,12 @@ void StartPlainSession(tcp::socket socket, std::string peer, RequestRouter& rout
         ->Start();
 }
 
-void StartTlsSession(tcp::socket socket, std::string peer,
-                     std::shared_ptr<asio::ssl::context> tls, RequestRouter& router,
-                     const SessionLimits& limits,
+void StartTlsSession(tcp::socket socket, std::string peer, std::shared_ptr<asio::ssl::context> tls,
+                     RequestRouter& router, const SessionLimits& limits,
                      std::unique_ptr<ConnectionRegistry::Slot> slot) {
     asio::ssl::context& context = *tls;
-    std::make_shared<HttpSession<TlsStream>>(TlsStream(std::move(socket), context),
-                                             std::move(peer), std::move(tls), router, limits,
-                                             std::move(slot))
+    std::make_shared<HttpSession<TlsStream>>(TlsStream(std::move(socket), context), std::move(peer),
+                                             std::move(tls), router, limits, std::move(slot))
         ->Start();
 }
 

@@ -42,9 +42,8 @@ struct SessionLimits {
 
 // Starts serving an accepted connection (its socket on its own strand). `peer` is the peer's
 // address text. The session keeps itself alive until it closes; `slot` is freed then.
-void StartPlainSession(boost::asio::ip::tcp::socket socket, std::string peer,
-                       RequestRouter& router, const SessionLimits& limits,
-                       std::unique_ptr<ConnectionRegistry::Slot> slot);
+void StartPlainSession(boost::asio::ip::tcp::socket socket, std::string peer, RequestRouter& router,
+                       const SessionLimits& limits, std::unique_ptr<ConnectionRegistry::Slot> slot);
 // The same over TLS: the handshake must complete within `requestTimeout`.
 void StartTlsSession(boost::asio::ip::tcp::socket socket, std::string peer,
                      std::shared_ptr<boost::asio::ssl::context> tls, RequestRouter& router,

@@ -108,8 +108,8 @@ Reply LeaderboardService::Fetch(std::string_view query, std::string_view address
     std::string_view publicKey = *form.Single(wire::kPublicKeyField);
     if (!IsTokenFormat(publicKey)) return Refuse(404, route, "unknown board");
     try {
-        TopEntries top = _store.Top(publicKey, IdentityDigest(identity), *ascending,
-                                    _options.maxEntries);
+        TopEntries top =
+            _store.Top(publicKey, IdentityDigest(identity), *ascending, _options.maxEntries);
         if (top.outcome == Outcome::UnknownBoard) return Refuse(404, route, "unknown board");
         if (top.outcome == Outcome::UnknownPlayer)
             return Refuse(403, route, "unknown identity", identity);
@@ -140,11 +140,15 @@ Reply LeaderboardService::OwnRank(std::string_view query, std::string_view addre
     try {
         OwnEntry own = _store.Rank(publicKey, IdentityDigest(identity), ascending);
         switch (own.outcome) {
-            case Outcome::UnknownBoard: return Refuse(404, route, "unknown board");
-            case Outcome::UnknownPlayer: return Refuse(403, route, "unknown identity", identity);
-            case Outcome::NoEntry: return Reply{404, "no entry\n"};
+            case Outcome::UnknownBoard:
+                return Refuse(404, route, "unknown board");
+            case Outcome::UnknownPlayer:
+                return Refuse(403, route, "unknown identity", identity);
+            case Outcome::NoEntry:
+                return Reply{404, "no entry\n"};
             case Outcome::ScoreOutOfRange:
-            case Outcome::Done: break;
+            case Outcome::Done:
+                break;
         }
         std::string body;
         wire::AppendEntryJson(body, own.entry);
@@ -195,12 +199,15 @@ Reply LeaderboardService::Upload(std::string_view contentType, std::string_view 
     upload.extra = extra;
     try {
         switch (_store.Upload(upload)) {
-            case Outcome::UnknownBoard: return Refuse(404, route, "unknown board");
-            case Outcome::UnknownPlayer: return Refuse(403, route, "unknown identity", identity);
+            case Outcome::UnknownBoard:
+                return Refuse(404, route, "unknown board");
+            case Outcome::UnknownPlayer:
+                return Refuse(403, route, "unknown identity", identity);
             case Outcome::ScoreOutOfRange:
                 return Refuse(400, route, "score is outside the board's range");
             case Outcome::NoEntry:
-            case Outcome::Done: break;
+            case Outcome::Done:
+                break;
         }
         return Reply{200, "stored\n"};
     } catch (const std::exception& e) {

@@ -45,7 +45,7 @@ struct Reply {
 };
 
 class LeaderboardService {
-public:
+  public:
     LeaderboardService(LeaderboardStore& store, ServiceOptions options);
 
     Reply Authorize(std::string_view address);
@@ -53,7 +53,7 @@ public:
     Reply OwnRank(std::string_view query, std::string_view address);
     Reply Upload(std::string_view contentType, std::string_view body, std::string_view address);
 
-private:
+  private:
     LeaderboardStore& _store;
     ServiceOptions _options;
     RateLimiter _byIdentity;

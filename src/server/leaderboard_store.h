@@ -21,12 +21,12 @@
 namespace mz::server {
 
 class StoreError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 class StoreUnavailable : public StoreError {
-public:
+  public:
     using StoreError::StoreError;
 };
 
@@ -68,7 +68,7 @@ struct OwnEntry {
 };
 
 class LeaderboardStore {
-public:
+  public:
     virtual ~LeaderboardStore() = default;
 
     // Makes a board under a fresh random public key and answers the key; none when a board of

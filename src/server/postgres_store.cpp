@@ -145,28 +145,31 @@ COMMIT;
 // above (below) the score's bucket, the next level's buckets inside the score's wider bucket,
 // single scores inside its 1,024-wide bucket; then equal scores reached earlier, by the same
 // three steps over seq and the last 16,384 seq values one by one.
-#define MZ_RANK_SQL(ABOVE2, ABOVE1, WITHIN1, ABOVE0, WITHIN0)                                      \
-    "WITH b AS (SELECT id FROM boards WHERE public_key = $1), "                                   \
-    "p AS (SELECT EXISTS(SELECT 1 FROM players WHERE id = $2) AS known), "                        \
-    "e AS (SELECT username, score, extra, seq FROM entries "                                      \
-    "WHERE board_id = (SELECT id FROM b) AND player = $2) "                                       \
-    "SELECT (SELECT id FROM b), (SELECT known FROM p), e.username, e.score, e.extra, "            \
-    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) "      \
-    "AND level = 2 AND bucket " ABOVE2 " (e.score >> 20)) + "                                     \
-    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) "      \
-    "AND level = 1 AND bucket " ABOVE1 " (e.score >> 10) AND bucket " WITHIN1 ") + "              \
-    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) "      \
-    "AND level = 0 AND bucket " ABOVE0 " e.score AND bucket " WITHIN0 ") + "                      \
-    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "        \
-    "AND level = 0 AND score = e.score AND bucket < (e.seq >> 34)) + "                            \
-    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "        \
-    "AND level = 1 AND score = e.score AND bucket < (e.seq >> 24) "                               \
-    "AND bucket >= ((e.seq >> 34) << 10)) + "                                                     \
-    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "        \
-    "AND level = 2 AND score = e.score AND bucket < (e.seq >> 14) "                               \
-    "AND bucket >= ((e.seq >> 24) << 10)) + "                                                     \
-    "(SELECT count(*) FROM entries t WHERE t.board_id = (SELECT id FROM b) "                      \
-    "AND t.score = e.score AND t.seq >= ((e.seq >> 14) << 14) AND t.seq < e.seq) "                \
+#define MZ_RANK_SQL(ABOVE2, ABOVE1, WITHIN1, ABOVE0, WITHIN0)                                \
+    "WITH b AS (SELECT id FROM boards WHERE public_key = $1), "                              \
+    "p AS (SELECT EXISTS(SELECT 1 FROM players WHERE id = $2) AS known), "                   \
+    "e AS (SELECT username, score, extra, seq FROM entries "                                 \
+    "WHERE board_id = (SELECT id FROM b) AND player = $2) "                                  \
+    "SELECT (SELECT id FROM b), (SELECT known FROM p), e.username, e.score, e.extra, "       \
+    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) " \
+    "AND level = 2 AND bucket " ABOVE2                                                       \
+    " (e.score >> 20)) + "                                                                   \
+    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) " \
+    "AND level = 1 AND bucket " ABOVE1 " (e.score >> 10) AND bucket " WITHIN1                \
+    ") + "                                                                                   \
+    "(SELECT coalesce(sum(count), 0) FROM score_counts WHERE board_id = (SELECT id FROM b) " \
+    "AND level = 0 AND bucket " ABOVE0 " e.score AND bucket " WITHIN0                        \
+    ") + "                                                                                   \
+    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "   \
+    "AND level = 0 AND score = e.score AND bucket < (e.seq >> 34)) + "                       \
+    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "   \
+    "AND level = 1 AND score = e.score AND bucket < (e.seq >> 24) "                          \
+    "AND bucket >= ((e.seq >> 34) << 10)) + "                                                \
+    "(SELECT coalesce(sum(count), 0) FROM tie_counts WHERE board_id = (SELECT id FROM b) "   \
+    "AND level = 2 AND score = e.score AND bucket < (e.seq >> 14) "                          \
+    "AND bucket >= ((e.seq >> 24) << 10)) + "                                                \
+    "(SELECT count(*) FROM entries t WHERE t.board_id = (SELECT id FROM b) "                 \
+    "AND t.score = e.score AND t.seq >= ((e.seq >> 14) << 14) AND t.seq < e.seq) "           \
     "FROM (SELECT 1) AS one LEFT JOIN e ON true"
 
 // Prepared once per connection, by name.
@@ -215,12 +218,10 @@ constexpr std::array kStatements{
              "SELECT username, score, extra FROM entries "
              "WHERE board_id = (SELECT id FROM b) AND (SELECT known FROM p) "
              "ORDER BY score ASC, seq ASC LIMIT $3) AS e ON true"},
-    Prepared{"rank_descending",
-             MZ_RANK_SQL(">", ">", "<= (((e.score >> 20) << 10) | 1023)", ">",
-                         "<= (((e.score >> 10) << 10) | 1023)")},
-    Prepared{"rank_ascending",
-             MZ_RANK_SQL("<", "<", ">= ((e.score >> 20) << 10)", "<",
-                         ">= ((e.score >> 10) << 10)")},
+    Prepared{"rank_descending", MZ_RANK_SQL(">", ">", "<= (((e.score >> 20) << 10) | 1023)", ">",
+                                            "<= (((e.score >> 10) << 10) | 1023)")},
+    Prepared{"rank_ascending", MZ_RANK_SQL("<", "<", ">= ((e.score >> 20) << 10)", "<",
+                                           ">= ((e.score >> 10) << 10)")},
 };
 #undef MZ_RANK_SQL
 
@@ -230,7 +231,7 @@ struct ResultDeleter {
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
 class ConnectionLost : public StoreError {
-public:
+  public:
     using StoreError::StoreError;
 };
 
@@ -243,7 +244,7 @@ struct Param {
 }  // namespace
 
 class PostgresStore::Connection {
-public:
+  public:
     explicit Connection(const std::string& connectionString) {
         _conn = PQconnectdb(connectionString.c_str());
         if (PQstatus(_conn) != CONNECTION_OK) {
@@ -310,7 +311,7 @@ public:
     // False inside a transaction (one left open by a failure).
     bool Idle() const { return PQtransactionStatus(_conn) == PQTRANS_IDLE; }
 
-private:
+  private:
     static std::string Trim(std::string s) {
         while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
         return s;
@@ -334,16 +335,17 @@ private:
 
 // A pooled connection for one operation; a connection found broken is dropped, not returned.
 class PostgresStore::Lease {
-public:
+  public:
     explicit Lease(PostgresStore& store) : _store(store), _connection(store.Take()) {}
     ~Lease() {
         if (_connection && !_connection->Broken() && _connection->Idle())
             _store.Give(std::move(_connection));
-        else _store.Give(nullptr);
+        else
+            _store.Give(nullptr);
     }
     Connection* operator->() { return _connection.get(); }
 
-private:
+  private:
     PostgresStore& _store;
     std::unique_ptr<Connection> _connection;
 };
@@ -466,9 +468,10 @@ std::vector<BoardInfo> PostgresStore::Boards() {
         std::vector<BoardInfo> boards;
         boards.reserve(static_cast<std::size_t>(rows));
         for (int i = 0; i < rows; ++i)
-            boards.push_back({PQgetvalue(r.get(), i, 0), PQgetvalue(r.get(), i, 1),
-                              {std::atoi(PQgetvalue(r.get(), i, 2)),
-                               std::atoi(PQgetvalue(r.get(), i, 3))}});
+            boards.push_back(
+                {PQgetvalue(r.get(), i, 0),
+                 PQgetvalue(r.get(), i, 1),
+                 {std::atoi(PQgetvalue(r.get(), i, 2)), std::atoi(PQgetvalue(r.get(), i, 3))}});
         return boards;
     });
 }
@@ -484,8 +487,8 @@ Outcome PostgresStore::Upload(const EntryUpload& u) {
     std::string score = std::to_string(u.score);
     return WithRetry([&] {
         Lease c(*this);
-        Result r = c->Run("upload",
-                          {{u.publicKey}, {u.player, true}, {u.username}, {score}, {u.extra}});
+        Result r =
+            c->Run("upload", {{u.publicKey}, {u.player, true}, {u.username}, {score}, {u.extra}});
         if (PQntuples(r.get()) == 1) return Outcome::Done;
         Result board = c->Run("board_known", {{u.publicKey}});
         if (PQntuples(board.get()) == 0) return Outcome::UnknownBoard;
@@ -524,8 +527,8 @@ TopEntries PostgresStore::Top(std::string_view publicKey, std::string_view playe
 OwnEntry PostgresStore::Rank(std::string_view publicKey, std::string_view player, bool ascending) {
     return WithRetry([&] {
         Lease c(*this);
-        Result r = c->Run(ascending ? "rank_ascending" : "rank_descending",
-                          {{publicKey}, {player, true}});
+        Result r =
+            c->Run(ascending ? "rank_ascending" : "rank_descending", {{publicKey}, {player, true}});
         OwnEntry own;
         PGresult* row = r.get();
         if (PQntuples(row) == 0 || PQgetisnull(row, 0, 0)) {

@@ -18,7 +18,7 @@
 namespace mz::server {
 
 class PostgresStore final : public LeaderboardStore {
-public:
+  public:
     // Connects once and brings the tables up to date; missing tables are made only when
     // `create`. Throws StoreError on failure.
     PostgresStore(std::string connectionString, int maxConnections, bool create = true,
@@ -36,7 +36,7 @@ public:
                    int limit) override;
     OwnEntry Rank(std::string_view publicKey, std::string_view player, bool ascending) override;
 
-private:
+  private:
     class Connection;
     class Lease;
 

@@ -12,7 +12,7 @@
 namespace mz::server {
 
 class RateLimiter {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
 
     // perSecond <= 0 lets everything through.
@@ -21,7 +21,7 @@ public:
     // Takes one token for `key`; false when its bucket is empty.
     bool Allow(std::string_view key, Clock::time_point now = Clock::now());
 
-private:
+  private:
     struct Bucket {
         double tokens;
         Clock::time_point updated;

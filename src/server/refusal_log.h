@@ -15,7 +15,7 @@
 namespace mz::server {
 
 class RefusalLog {
-public:
+  public:
     using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::seconds kWindow{10};
     static constexpr int kLinesPerWindow = 5;
@@ -30,7 +30,7 @@ public:
     // went past their allowance.
     void Flush(bool force = false, Clock::time_point now = Clock::now());
 
-private:
+  private:
     struct Tally {
         int seen = 0;
         int written = 0;

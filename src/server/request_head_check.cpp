@@ -14,7 +14,9 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-HeadCheck Refuse(int status, std::string reason) { return HeadCheck{status, std::move(reason)}; }
+HeadCheck Refuse(int status, std::string reason) {
+    return HeadCheck{status, std::move(reason)};
+}
 
 }  // namespace
 

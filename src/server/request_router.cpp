@@ -48,9 +48,9 @@ void RequestRouter::NoteRefused(int status, std::string_view what) {
 }
 
 bool RequestRouter::AllowedOrigin(std::string_view origin) const {
-    return !origin.empty() && std::find(_options.allowedOrigins.begin(),
-                                        _options.allowedOrigins.end(),
-                                        origin) != _options.allowedOrigins.end();
+    return !origin.empty() &&
+           std::find(_options.allowedOrigins.begin(), _options.allowedOrigins.end(), origin) !=
+               _options.allowedOrigins.end();
 }
 
 OutgoingResponse RequestRouter::Route(const IncomingRequest& request) {
@@ -60,8 +60,8 @@ OutgoingResponse RequestRouter::Route(const IncomingRequest& request) {
         query = path.substr(mark + 1);
         path = path.substr(0, mark);
     }
-    const auto route = std::find_if(kRoutes.begin(), kRoutes.end(),
-                                    [&](const auto& r) { return r.path == path; });
+    const auto route =
+        std::find_if(kRoutes.begin(), kRoutes.end(), [&](const auto& r) { return r.path == path; });
     if (route == kRoutes.end()) {
         NoteRefused(404, fmt::format("{} {}: no such route", request.method, path));
         return PlainAnswer(404, "no such route");
@@ -96,15 +96,21 @@ OutgoingResponse RequestRouter::Route(const IncomingRequest& request) {
 
     const auto client = _clients.Resolve(request.peer, request.forwardedFor);
     if (!client) {
-        NoteRefused(400, fmt::format("{}: X-Forwarded-For from {} is not a list of addresses",
-                                     path, request.peer));
+        NoteRefused(400, fmt::format("{}: X-Forwarded-For from {} is not a list of addresses", path,
+                                     request.peer));
         return withOrigin(PlainAnswer(400, "X-Forwarded-For is not a list of addresses"));
     }
     OutgoingResponse r;
     switch (route->id) {
-        case RouteId::Authorize: r = FromReply(_service.Authorize(*client)); break;
-        case RouteId::Fetch: r = FromReply(_service.Fetch(query, *client)); break;
-        case RouteId::Rank: r = FromReply(_service.OwnRank(query, *client)); break;
+        case RouteId::Authorize:
+            r = FromReply(_service.Authorize(*client));
+            break;
+        case RouteId::Fetch:
+            r = FromReply(_service.Fetch(query, *client));
+            break;
+        case RouteId::Rank:
+            r = FromReply(_service.OwnRank(query, *client));
+            break;
         case RouteId::Upload:
             r = FromReply(_service.Upload(request.contentType, request.body, *client));
             break;

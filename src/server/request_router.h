@@ -28,7 +28,7 @@ struct RouterOptions {
 };
 
 class RequestRouter {
-public:
+  public:
     RequestRouter(LeaderboardService& service, RouterOptions options);
 
     // Safe from several threads at once (the service and the store are).
@@ -37,7 +37,7 @@ public:
     // Logs a refused request through the shared refusal log (also used by the transport).
     static void NoteRefused(int status, std::string_view what);
 
-private:
+  private:
     bool AllowedOrigin(std::string_view origin) const;
 
     LeaderboardService& _service;

@@ -409,13 +409,15 @@ SqliteStore::SqliteStore(const fs::path& file, Sync sync, bool create, std::int6
         // shared-memory files the permissions of this one.
         int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0 && errno != EEXIST)
-            throw StoreError("cannot create " + file.string() + ": " + std::generic_category().message(errno));
+            throw StoreError("cannot create " + file.string() + ": " +
+                             std::generic_category().message(errno));
         if (fd >= 0) ::close(fd);
     }
     _writer = std::make_unique<Connection>(file, sync);
     struct stat info {};
     if (::stat(file.c_str(), &info) != 0)
-        throw StoreError("cannot read " + file.string() + ": " + std::generic_category().message(errno));
+        throw StoreError("cannot read " + file.string() + ": " +
+                         std::generic_category().message(errno));
     _fileDevice = info.st_dev;
     _fileInode = info.st_ino;
     // When SQLite starts the log over, it cuts a longer file back to this size.
@@ -527,8 +529,8 @@ SqliteStore::Board SqliteStore::FindBoard(Connection& connection, std::string_vi
     }
     Board board;
     {
-        Using q(connection.Get(
-            "SELECT id, min_score, max_score FROM boards WHERE public_key = ?1"));
+        Using q(
+            connection.Get("SELECT id, min_score, max_score FROM boards WHERE public_key = ?1"));
         q.statement.BindText(1, publicKey);
         if (!q.statement.Step()) return board;
         board.id = q.statement.Int(0);
@@ -575,7 +577,8 @@ std::vector<BoardInfo> SqliteStore::Boards() {
     std::vector<BoardInfo> boards;
     Using q(reader->Get("SELECT name, public_key, min_score, max_score FROM boards ORDER BY id"));
     while (q.statement.Step())
-        boards.push_back({q.statement.Text(0), q.statement.Text(1),
+        boards.push_back({q.statement.Text(0),
+                          q.statement.Text(1),
                           {static_cast<std::int32_t>(q.statement.Int(2)),
                            static_cast<std::int32_t>(q.statement.Int(3))}});
     return boards;
@@ -703,11 +706,11 @@ TopEntries SqliteStore::Top(std::string_view publicKey, std::string_view player,
     } else if (!reader->HasPlayer(player)) {
         result.outcome = Outcome::UnknownPlayer;
     } else {
-        Using q(reader->Get(
-            ascending ? "SELECT username, score, extra FROM entries WHERE board_id = ?1 "
-                        "ORDER BY score ASC, seq ASC LIMIT ?2"
-                      : "SELECT username, score, extra FROM entries WHERE board_id = ?1 "
-                        "ORDER BY score DESC, seq ASC LIMIT ?2"));
+        Using q(reader->Get(ascending
+                                ? "SELECT username, score, extra FROM entries WHERE board_id = ?1 "
+                                  "ORDER BY score ASC, seq ASC LIMIT ?2"
+                                : "SELECT username, score, extra FROM entries WHERE board_id = ?1 "
+                                  "ORDER BY score DESC, seq ASC LIMIT ?2"));
         q.statement.Bind(1, board.id).Bind(2, limit);
         result.entries.reserve(static_cast<std::size_t>(std::max(limit, 0)));
         std::int32_t rank = 0;
@@ -736,8 +739,9 @@ OwnEntry SqliteStore::Rank(std::string_view publicKey, std::string_view player, 
     }
     std::int64_t seq = 0;
     {
-        Using q(reader->Get("SELECT username, score, extra, seq FROM entries "
-                            "WHERE board_id = ?1 AND player = ?2"));
+        Using q(
+            reader->Get("SELECT username, score, extra, seq FROM entries "
+                        "WHERE board_id = ?1 AND player = ?2"));
         q.statement.Bind(1, board.id).BindBlob(2, player);
         if (!q.statement.Step()) {
             result.outcome = Outcome::NoEntry;

@@ -11,11 +11,11 @@
 namespace mz::server {
 
 struct StoreChoice {
-    std::string sqliteFile;    // empty: the default file
-    std::string postgresUrl;   // non-empty: PostgreSQL
-    int connections = 8;       // PostgreSQL connections kept open at most
-    bool syncFull = false;     // SQLite: answered uploads survive a power loss, not only a crash
-    bool create = false;       // make a missing store (a new file, or the tables) instead of failing
+    std::string sqliteFile;   // empty: the default file
+    std::string postgresUrl;  // non-empty: PostgreSQL
+    int connections = 8;      // PostgreSQL connections kept open at most
+    bool syncFull = false;    // SQLite: answered uploads survive a power loss, not only a crash
+    bool create = false;      // make a missing store (a new file, or the tables) instead of failing
     // PostgreSQL: longest a statement may run (a lock may be waited for half of that).
     std::chrono::milliseconds statementTimeout{4000};
 };

@@ -17,8 +17,8 @@ std::uint32_t Decode(const unsigned char* p, int* length) {
     if ((c & 0xE0) == 0xC0) return *length = 2, ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
     if ((c & 0xF0) == 0xE0)
         return *length = 3, ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-    return *length = 4, ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
-                        (p[3] & 0x3Fu);
+    return *length = 4,
+           ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
 }
 
 // What kind of unsafe character `cp` is, or null.
@@ -65,8 +65,10 @@ std::string EscapeForTerminal(std::string_view text) {
     while (p < end) {
         // A byte that does not start a well-formed character is written as itself in hex.
         const unsigned char lead = *p;
-        const std::ptrdiff_t expected =
-            lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : 4;
+        const std::ptrdiff_t expected = lead < 0x80             ? 1
+                                        : (lead & 0xE0) == 0xC0 ? 2
+                                        : (lead & 0xF0) == 0xE0 ? 3
+                                                                : 4;
         const std::string_view character(reinterpret_cast<const char*>(p),
                                          static_cast<std::size_t>(std::min(end - p, expected)));
         if (!IsValidUtf8(character)) {

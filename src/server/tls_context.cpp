@@ -40,8 +40,8 @@ void WarnAboutValidity(SSL_CTX* ctx, const std::string& certFile) {
                            certFile, TimeText(X509_get0_notAfter(cert)));
     else if (X509_cmp_current_time(X509_get0_notBefore(cert)) > 0)
         engine::Log::Error(
-            "warning: the certificate {} is not valid before {}; clients will refuse it",
-            certFile, TimeText(X509_get0_notBefore(cert)));
+            "warning: the certificate {} is not valid before {}; clients will refuse it", certFile,
+            TimeText(X509_get0_notBefore(cert)));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class context;
 namespace mz::server {
 
 class TlsContext {
-public:
+  public:
     TlsContext(std::string certFile, std::string keyFile);
 
     // Loads the files; false (and why, in *error) when they are unusable, keeping what was loaded
@@ -27,7 +27,7 @@ public:
     // The context new connections use; nullptr before a successful Reload().
     std::shared_ptr<boost::asio::ssl::context> Current() const;
 
-private:
+  private:
     const std::string _certFile;
     const std::string _keyFile;
     mutable std::mutex _mutex;

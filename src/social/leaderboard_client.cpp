@@ -147,7 +147,7 @@ std::optional<LeaderboardEntry> ReadEntry(const Json& item, std::string& why) {
 }  // namespace
 
 std::optional<std::vector<LeaderboardEntry>> LeaderboardClient::ParseEntries(std::string_view body,
-                                                                          std::string* error) {
+                                                                             std::string* error) {
     auto fail = [error](std::string why) -> std::optional<std::vector<LeaderboardEntry>> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -181,16 +181,17 @@ void LeaderboardClient::FetchOwnRank(const std::string& publicKey, OwnRankComple
         if (completion) completion(std::nullopt);
     };
     if (_settings.url.empty() || publicKey.empty()) {
-        Log::Error("Leaderboard own rank skipped: {}",
-                   _settings.url.empty() ? "no leaderboard address is set" : "the public key is empty");
+        Log::Error("Leaderboard own rank skipped: {}", _settings.url.empty()
+                                                           ? "no leaderboard address is set"
+                                                           : "the public key is empty");
         Later(failed);
         return;
     }
     WithIdentity(
         [this, publicKey, completion = std::move(completion)](const std::string& guid) {
-            const std::string url =
-                fmt::format("{}?{}={}&{}={}", Route(wire::kRankRoute), wire::kPublicKeyField,
-                            WebClient::UrlEncode(publicKey), wire::kUserGuidField, WebClient::UrlEncode(guid));
+            const std::string url = fmt::format(
+                "{}?{}={}&{}={}", Route(wire::kRankRoute), wire::kPublicKeyField,
+                WebClient::UrlEncode(publicKey), wire::kUserGuidField, WebClient::UrlEncode(guid));
             WebClient::Current().Get(
                 url,
                 [guid, completion](const WebResponse& r) {
@@ -222,18 +223,19 @@ void LeaderboardClient::FetchBoard(const std::string& publicKey, bool isInAscend
         if (completion) completion(std::nullopt);
     };
     if (_settings.url.empty() || publicKey.empty()) {
-        Log::Error("Leaderboard fetch skipped: {}",
-                   _settings.url.empty() ? "no leaderboard address is set" : "the public key is empty");
+        Log::Error("Leaderboard fetch skipped: {}", _settings.url.empty()
+                                                        ? "no leaderboard address is set"
+                                                        : "the public key is empty");
         Later(failed);
         return;
     }
     WithIdentity(
-        [this, publicKey, isInAscendingOrder, completion = std::move(completion)](const std::string& guid) {
-            const std::string url =
-                fmt::format("{}?{}={}&{}={}&{}={}", Route(wire::kFetchRoute), wire::kPublicKeyField,
-                            WebClient::UrlEncode(publicKey), wire::kUserGuidField,
-                            WebClient::UrlEncode(guid), wire::kAscendingField,
-                            isInAscendingOrder ? "true" : "false");
+        [this, publicKey, isInAscendingOrder,
+         completion = std::move(completion)](const std::string& guid) {
+            const std::string url = fmt::format(
+                "{}?{}={}&{}={}&{}={}", Route(wire::kFetchRoute), wire::kPublicKeyField,
+                WebClient::UrlEncode(publicKey), wire::kUserGuidField, WebClient::UrlEncode(guid),
+                wire::kAscendingField, isInAscendingOrder ? "true" : "false");
             WebClient::Current().Get(
                 url,
                 [guid, completion](const WebResponse& r) {
@@ -258,8 +260,9 @@ void LeaderboardClient::UploadEntry(const std::string& publicKey, const std::str
                                     int score, const std::string& extra,
                                     UploadCompletion completion) {
     if (_settings.url.empty() || publicKey.empty()) {
-        Log::Error("Leaderboard upload skipped: {}",
-                   _settings.url.empty() ? "no leaderboard address is set" : "the public key is empty");
+        Log::Error("Leaderboard upload skipped: {}", _settings.url.empty()
+                                                         ? "no leaderboard address is set"
+                                                         : "the public key is empty");
         Later([completion] {
             if (completion) completion(false);
         });
@@ -279,7 +282,8 @@ void LeaderboardClient::UploadEntry(const std::string& publicKey, const std::str
 
 void LeaderboardClient::Send(const std::string& publicKey, Upload upload) {
     _uploads[publicKey].inFlight = true;
-    auto completions = std::make_shared<std::vector<UploadCompletion>>(std::move(upload.completions));
+    auto completions =
+        std::make_shared<std::vector<UploadCompletion>>(std::move(upload.completions));
     WithIdentity(
         [this, publicKey, upload = std::move(upload), completions](const std::string& guid) {
             WebClient::Current().PostForm(

@@ -53,7 +53,9 @@ class LeaderboardClient : public engine::EngineSystem {
 
     static constexpr std::string_view kUserGuidKey = "MzLeaderboardUserGuid";
 
-    static LeaderboardClient& Current() { return engine::Engine::Current().GetSystem<LeaderboardClient>(); }
+    static LeaderboardClient& Current() {
+        return engine::Engine::Current().GetSystem<LeaderboardClient>();
+    }
 
     const LeaderboardSettings& Settings() const { return _settings; }
     void SetSettings(LeaderboardSettings settings);

@@ -39,6 +39,10 @@ void MzLeaderBoardDataRow::SetGender(Gender gender) {
     engine::ThrowUnknownValue("gender", gender);
 }
 
-void MzLeaderBoardDataRow::ApplyUserBackground() { SetSprite(rowBg, userRowSprite); }
+void MzLeaderBoardDataRow::ApplyUserBackground() {
+    SetSprite(rowBg, userRowSprite);
+}
 
-void MzLeaderBoardDataRow::ApplyNonUserBackground() { SetSprite(rowBg, nonUserRowSprite); }
+void MzLeaderBoardDataRow::ApplyNonUserBackground() {
+    SetSprite(rowBg, nonUserRowSprite);
+}

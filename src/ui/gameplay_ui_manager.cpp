@@ -12,9 +12,11 @@ void ActivatePanel(const engine::Ref<Panel>& panel, bool state, const char* what
     panel->Activate(state);
 }
 // The level flow reaches the running scene's level-end panels through this.
-[[maybe_unused]] const bool kFoundByTheFlow = (MzLevelEndScreens::finder = []() -> MzLevelEndScreens* {
-    return MzGameplayUIManager::Instance();
-}, true);
+[[maybe_unused]] const bool kFoundByTheFlow = (
+    MzLevelEndScreens::finder = []() -> MzLevelEndScreens* {
+        return MzGameplayUIManager::Instance();
+    },
+    true);
 
 }  // namespace
 

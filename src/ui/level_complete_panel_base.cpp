@@ -1,9 +1,9 @@
 #include "ui/level_complete_panel_base.h"
 
-#include "framework/register_event.h"
 #include "flow/home_button.h"
 #include "flow/next_button.h"
 #include "flow/restart_button.h"
+#include "framework/register_event.h"
 
 using namespace Mazlo::Tools::Events;
 

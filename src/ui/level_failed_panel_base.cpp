@@ -1,8 +1,8 @@
 #include "ui/level_failed_panel_base.h"
 
-#include "framework/register_event.h"
 #include "flow/home_button.h"
 #include "flow/restart_button.h"
+#include "framework/register_event.h"
 
 using namespace Mazlo::Tools::Events;
 

@@ -11,8 +11,8 @@ Panel* Require(const engine::Ref<Panel>& panel, const char* what) {
     return panel.Get();
 }
 // The level flow reaches the running scene's home screens through this.
-[[maybe_unused]] const bool kFoundByTheFlow =
-    (MzHomeScreens::finder = []() -> MzHomeScreens* { return MzUIManager::Instance(); }, true);
+[[maybe_unused]] const bool kFoundByTheFlow = (
+    MzHomeScreens::finder = []() -> MzHomeScreens* { return MzUIManager::Instance(); }, true);
 
 }  // namespace
 

@@ -14,10 +14,10 @@
 #include "analytics/level_reports.h"
 #include "analytics/tovan_analytics.h"
 #include "flow/level_manager.h"
+#include "flow/restart_button.h"
 #include "platform/core/scene.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
-#include "flow/restart_button.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ namespace fs = std::filesystem;
 struct Game {
     explicit Game(bool enableLogs = false, bool copyInLevel = false) {
         dir = fs::temp_directory_path() /
-              ("mz_analytics_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
+              ("mz_analytics_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
         Service().OpenLog(dir);
         engine::PersistentStore::Get().SetInt("MzLevelNumber", 7);
@@ -40,7 +42,8 @@ struct Game {
             auto& tovan = s.CreateObject("TovanAnalytics").AddComponent<MzTovanAnalytics>();
             tovan.enableLogs = enableLogs;
             tovan.currentLevelMode = [] { return std::string("TicTacToe"); };
-            s.CreateObject("BrennAnalytics").AddComponent<MzBrennAnalytics>().enableLogs = enableLogs;
+            s.CreateObject("BrennAnalytics").AddComponent<MzBrennAnalytics>().enableLogs =
+                enableLogs;
         });
         harness.Frames(1);
         harness.GetEngine().LoadSceneNow("Level 1");
@@ -77,10 +80,16 @@ TEST(AnalyticsAdapterTest, EachOutcomeOfALevelIsReportedWithItsLevelNumberAndMod
         std::vector<std::string> reports;
     };
     const Case cases[] = {
-        {"won", &MzLevelManager::LevelComplete, {"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe", "LevelComplete 7 TicTacToe"}},
-        {"lost", &MzLevelManager::LevelFailed, {"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe", "LevelFailed 7 TicTacToe"}},
+        {"won",
+         &MzLevelManager::LevelComplete,
+         {"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe", "LevelComplete 7 TicTacToe"}},
+        {"lost",
+         &MzLevelManager::LevelFailed,
+         {"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe", "LevelFailed 7 TicTacToe"}},
         // A draw is reported too, so the statistics tell it from a level left without an outcome.
-        {"draw", &MzLevelManager::LevelDraw, {"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe", "LevelDraw 7 TicTacToe"}},
+        {"draw",
+         &MzLevelManager::LevelDraw,
+         {"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe", "LevelDraw 7 TicTacToe"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,8 +108,9 @@ TEST(AnalyticsAdapterTest, ARestartPressIsReportedAndOtherButtonsAreNot) {
     game.Press<MzUIButton>();
     MzUIButtonEvent::Trigger<MzUIButton>(nullptr);
     game.Press<MzRestartButton>();
-    EXPECT_EQ(game.Reports(), (std::vector<std::string>{"LevelStart 7 TicTacToe", "LevelFailed 7 TicTacToe",
-                                                   "LevelRestart 7 TicTacToe"}));
+    EXPECT_EQ(game.Reports(),
+              (std::vector<std::string>{"LevelStart 7 TicTacToe", "LevelFailed 7 TicTacToe",
+                                        "LevelRestart 7 TicTacToe"}));
 }
 
 TEST(AnalyticsAdapterTest, ReportLinesOnlyInDevelopmentRunsWithEnableLogs) {
@@ -112,11 +122,15 @@ TEST(AnalyticsAdapterTest, ReportLinesOnlyInDevelopmentRunsWithEnableLogs) {
         {false, true, {}},
         {true, false, {}},
         // The second publisher's adapter forwards nothing and keeps only the base's play line.
-        {true, true,
-         {"TovanAnalytics (MzTovanAnalytics) => Game Start", "TovanAnalytics (MzTovanAnalytics) => Level Start",
+        {true,
+         true,
+         {"TovanAnalytics (MzTovanAnalytics) => Game Start",
+          "TovanAnalytics (MzTovanAnalytics) => Level Start",
           // Newest subscriber first.
-          "BrennAnalytics (MzBrennAnalytics) => Gameplay Start", "TovanAnalytics (MzTovanAnalytics) => Gameplay Start",
-          "TovanAnalytics (MzTovanAnalytics) => Level Complete", "TovanAnalytics (MzTovanAnalytics) => Level Restart"}},
+          "BrennAnalytics (MzBrennAnalytics) => Gameplay Start",
+          "TovanAnalytics (MzTovanAnalytics) => Gameplay Start",
+          "TovanAnalytics (MzTovanAnalytics) => Level Complete",
+          "TovanAnalytics (MzTovanAnalytics) => Level Restart"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "dev " << c.dev << ", enableLogs " << c.enableLogs);
@@ -140,8 +154,9 @@ TEST(AnalyticsAdapterTest, ACopyInALaterSceneReportsNothingAndIsDestroyedAtItsSt
     EXPECT_EQ(game.harness.ActiveScene().Find("Copy"), nullptr);
     game.level->StartLevel();
     game.Press<MzRestartButton>();
-    EXPECT_EQ(game.Reports(), (std::vector<std::string>{"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe",
-                                                   "LevelRestart 7 TicTacToe"}));
+    EXPECT_EQ(game.Reports(),
+              (std::vector<std::string>{"LevelStart 7 TicTacToe", "GameplayStart 7 TicTacToe",
+                                        "LevelRestart 7 TicTacToe"}));
     // The first adapter went on with the game; it is the one registered.
     ASSERT_NE(MzTovanAnalytics::Instance(), nullptr);
     EXPECT_EQ(MzTovanAnalytics::Instance()->GetGameObject().Name, "TovanAnalytics");

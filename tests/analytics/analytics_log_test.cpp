@@ -23,7 +23,9 @@ class AnalyticsLogTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("mz_alog_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
+              ("mz_alog_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
     }
     void TearDown() override { fs::remove_all(dir); }
@@ -57,7 +59,9 @@ TEST_F(AnalyticsLogTest, ALineReadsBackAsItsRecordAndTextIsEscaped) {
     EXPECT_EQ(r->report, "LevelFailed");
     EXPECT_EQ(r->level, -2);
     EXPECT_EQ(r->mode, "Odd\\mode\n");
-    for (const char* bad : {"", "{", "[]", "{\"run\":\"a\",\"seq\":1}", "{\"run\":\"a\",\"seq\":-1,\"time\":\"t\",\"report\":\"x\",\"level\":1,\"mode\":\"\"}"})
+    for (const char* bad :
+         {"", "{", "[]", "{\"run\":\"a\",\"seq\":1}",
+          "{\"run\":\"a\",\"seq\":-1,\"time\":\"t\",\"report\":\"x\",\"level\":1,\"mode\":\"\"}"})
         EXPECT_FALSE(ParseAnalyticsLine(bad)) << bad;
 }
 
@@ -96,7 +100,8 @@ TEST_F(AnalyticsLogTest, RotationKeepsTheNewestFilesWithinTheLimit) {
 }
 
 TEST(AnalyticsServiceTest, ReportsReachTheLogInOrderWithTheLevelLastStarted) {
-    const fs::path dir = fs::temp_directory_path() / ("mz_alog_service_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("mz_alog_service_" + std::to_string(getpid()));
     fs::remove_all(dir);
     {
         MzLevelReports service;
@@ -131,7 +136,8 @@ TEST(AnalyticsServiceTest, ReportsReachTheLogInOrderWithTheLevelLastStarted) {
 }
 
 TEST(AnalyticsServiceTest, ALogThatCannotBeWrittenSaysSoAndKeepsTheLines) {
-    const fs::path blocker = fs::temp_directory_path() / ("mz_alog_blocker_" + std::to_string(getpid()));
+    const fs::path blocker =
+        fs::temp_directory_path() / ("mz_alog_blocker_" + std::to_string(getpid()));
     fs::remove_all(blocker);
     std::ofstream(blocker) << "a file where the folder should be";
     engine::LogCapture capture;

@@ -1,14 +1,14 @@
 // The statistics over the log: per level and mode, each line counted once.
 
-#include "analytics/analytics_record.h"
 #include "analytics/analytics_summary.h"
+#include "analytics/analytics_record.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 AnalyticsRecord R(const char* run, std::uint64_t seq, const char* report, int level,
-                          const char* mode = "TicTacToe") {
+                  const char* mode = "TicTacToe") {
     return {run, seq, "t", report, level, mode};
 }
 
@@ -16,12 +16,21 @@ TEST(AnalyticsSummaryTest, CountsPerLevelAndModeAndAStartWithoutAnOutcomeAsAQuit
     AnalyticsLogContents log;
     log.skippedLines = 2;
     log.records = {
-        R("a", 1, "LevelStart", 1), R("a", 2, "GameplayStart", 1), R("a", 3, "LevelComplete", 1),
-        R("a", 4, "LevelStart", 2), R("a", 5, "GameplayStart", 2), R("a", 6, "LevelFailed", 2),
-        R("a", 7, "LevelRestart", 2), R("a", 8, "LevelStart", 2), R("a", 9, "GameplayStart", 2),  // left: a quit
+        R("a", 1, "LevelStart", 1),
+        R("a", 2, "GameplayStart", 1),
+        R("a", 3, "LevelComplete", 1),
+        R("a", 4, "LevelStart", 2),
+        R("a", 5, "GameplayStart", 2),
+        R("a", 6, "LevelFailed", 2),
+        R("a", 7, "LevelRestart", 2),
+        R("a", 8, "LevelStart", 2),
+        R("a", 9, "GameplayStart", 2),  // left: a quit
         R("a", 9, "GameplayStart", 2),  // a repeat of a line already counted
-        R("a", 10, "LevelStart", 2), R("a", 11, "GameplayStart", 2), R("a", 12, "LevelDraw", 2),
-        R("b", 1, "LevelStart", 2, "Merger"), R("b", 2, "LevelComplete", 2, "Merger"),
+        R("a", 10, "LevelStart", 2),
+        R("a", 11, "GameplayStart", 2),
+        R("a", 12, "LevelDraw", 2),
+        R("b", 1, "LevelStart", 2, "Merger"),
+        R("b", 2, "LevelComplete", 2, "Merger"),
         R("b", 3, "SomethingNewer", 2, "Merger"),
     };
     const AnalyticsSummary s = AnalyticsSummary::Of(log);

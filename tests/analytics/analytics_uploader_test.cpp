@@ -35,7 +35,8 @@ std::set<Key> Carried(const TestWebServer::Seen& seen) {
     std::set<Key> out;
     const auto j = engine::ParseJson(seen.body);
     if (!j || !j->is_array()) return out;
-    for (const auto& r : *j) out.emplace(r["run"].get<std::string>(), r["seq"].get<std::uint64_t>());
+    for (const auto& r : *j)
+        out.emplace(r["run"].get<std::string>(), r["seq"].get<std::uint64_t>());
     return out;
 }
 
@@ -60,7 +61,9 @@ struct GameRun {
         uploader().Start(settings, dir);
     }
     MzLevelReports& service() { return harness.GetEngine().GetSystem<MzLevelReports>(); }
-    engine::AnalyticsUploader& uploader() { return harness.GetEngine().GetSystem<engine::AnalyticsUploader>(); }
+    engine::AnalyticsUploader& uploader() {
+        return harness.GetEngine().GetSystem<engine::AnalyticsUploader>();
+    }
     void Level(int n) {
         service().LevelStarted(n, "TicTacToe");
         service().GameplayStarted();
@@ -87,7 +90,9 @@ class AnalyticsUploaderTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("mz_upload_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" + std::to_string(getpid()));
+              ("mz_upload_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
         fs::remove_all(dir);
     }
     void TearDown() override {
@@ -104,10 +109,14 @@ TEST_F(AnalyticsUploaderTest, EveryLineArrivesThroughAFailureAStallAndAWrongStat
     // then 204 (not the 200 that acknowledges), then 200 for good.
     collector.Handle([&](const TestWebServer::Seen&) {
         switch (answered++) {
-            case 0: return TestWebServer::Reply{500, "down"};
-            case 1: return TestWebServer::Reply{200, "ok", "text/plain", 1500ms};
-            case 2: return TestWebServer::Reply{204, ""};
-            default: return TestWebServer::Reply{200, "ok"};
+            case 0:
+                return TestWebServer::Reply{500, "down"};
+            case 1:
+                return TestWebServer::Reply{200, "ok", "text/plain", 1500ms};
+            case 2:
+                return TestWebServer::Reply{204, ""};
+            default:
+                return TestWebServer::Reply{200, "ok"};
         }
     });
     std::set<Key> logged;
@@ -143,7 +152,8 @@ TEST_F(AnalyticsUploaderTest, EveryLineArrivesThroughAFailureAStallAndAWrongStat
     EXPECT_EQ(accepted, logged);
     // What went unacknowledged went again, under the same names.
     for (std::size_t i = 0; i < 3; ++i)
-        for (const Key& k : Carried(seen[i])) EXPECT_TRUE(accepted.contains(k)) << k.first << " " << k.second;
+        for (const Key& k : Carried(seen[i]))
+            EXPECT_TRUE(accepted.contains(k)) << k.first << " " << k.second;
 
     // The next run remembers what was taken and sends only its own new lines.
     collector.Handle([](const TestWebServer::Seen&) { return TestWebServer::Reply{200, "ok"}; });
@@ -157,7 +167,8 @@ TEST_F(AnalyticsUploaderTest, EveryLineArrivesThroughAFailureAStallAndAWrongStat
     std::set<Key> again;
     const auto all = collector.Requests();
     for (std::size_t i = seen.size(); i < all.size(); ++i)
-        for (const Key& k : Carried(all[i])) EXPECT_TRUE(again.insert(k).second && !logged.contains(k));
+        for (const Key& k : Carried(all[i]))
+            EXPECT_TRUE(again.insert(k).second && !logged.contains(k));
     EXPECT_EQ(again.size(), 3u);
 }
 

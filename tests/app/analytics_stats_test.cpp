@@ -34,11 +34,13 @@ struct Counts {
     bool operator==(const Counts&) const = default;
 };
 std::ostream& operator<<(std::ostream& os, const Counts& c) {
-    return os << c.started << "/" << c.completed << "/" << c.failed << "/" << c.draws << "/" << c.quits;
+    return os << c.started << "/" << c.completed << "/" << c.failed << "/" << c.draws << "/"
+              << c.quits;
 }
 
 TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
-    const fs::path dir = fs::temp_directory_path() / ("mz_analytics_stats_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("mz_analytics_stats_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const std::string store = (dir / "store.db").string();
@@ -46,9 +48,10 @@ TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
 
     // Eight levels of the seeded bot: wins, and the draws, losses and restarts its luck brings.
     int status = -1;
-    const std::string played = RunExe("--headless --autoplay --seed 5 --levels 8 --seconds 1500 --store " + store +
-                                       " --trace " + trace,
-                                   status);
+    const std::string played =
+        RunExe("--headless --autoplay --seed 5 --levels 8 --seconds 1500 --store " + store +
+                   " --trace " + trace,
+               status);
     ASSERT_EQ(status, 0) << played;
 
     std::map<int, Counts> expected;
@@ -61,17 +64,23 @@ TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
         Counts& c = expected[level];
         ++c.started;
         const std::string o = outcome;
-        if (o == "won") ++c.completed;
-        else if (o == "lost" || o == "timed out") ++c.failed;
-        else if (o == "draw") ++c.draws;
-        else ADD_FAILURE() << line;
+        if (o == "won")
+            ++c.completed;
+        else if (o == "lost" || o == "timed out")
+            ++c.failed;
+        else if (o == "draw")
+            ++c.draws;
+        else
+            ADD_FAILURE() << line;
         ++results;
     }
     ASSERT_EQ(results, 8);
     int restarts = 0;
     std::ifstream in(trace);
     for (std::string l; std::getline(in, l);)
-        if (l.find("\"MzUIButtonEvent\"") != std::string::npos && l.find("Restart") != std::string::npos) ++restarts;
+        if (l.find("\"MzUIButtonEvent\"") != std::string::npos &&
+            l.find("Restart") != std::string::npos)
+            ++restarts;
 
     // A line torn by a kill is skipped, not fatal.
     std::ofstream(dir / "analytics.jsonl", std::ios::app) << "{\"run\":\"x\",\"seq\":";
@@ -108,8 +117,8 @@ TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
         int level = 0, played = 0, restartCount = 0;
         char mode[32] = {};
         Counts c;
-        if (std::sscanf(line.c_str(), "%d %31s %d %d %d %d %d %d %d", &level, mode, &c.started, &played, &c.completed,
-                        &c.failed, &c.draws, &c.quits, &restartCount) == 9)
+        if (std::sscanf(line.c_str(), "%d %31s %d %d %d %d %d %d %d", &level, mode, &c.started,
+                        &played, &c.completed, &c.failed, &c.draws, &c.quits, &restartCount) == 9)
             fromTable[level] = c;
     }
     EXPECT_EQ(fromTable, expected) << table;
@@ -117,7 +126,8 @@ TEST(AnalyticsStatsTest, StatsCountWhatTheBotPlayed) {
 }
 
 TEST(AnalyticsStatsTest, AKilledRunLosesAtMostTheLineBeingWritten) {
-    const fs::path dir = fs::temp_directory_path() / ("mz_analytics_kill_" + std::to_string(getpid()));
+    const fs::path dir =
+        fs::temp_directory_path() / ("mz_analytics_kill_" + std::to_string(getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
     const fs::path log = dir / "analytics.jsonl";
@@ -129,8 +139,8 @@ TEST(AnalyticsStatsTest, AKilledRunLosesAtMostTheLineBeingWritten) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        ::execl(MZ_EXE, MZ_EXE, "--headless", "--autoplay", "--levels", "40", "--seconds", "6000", "--store",
-                store.c_str(), static_cast<char*>(nullptr));
+        ::execl(MZ_EXE, MZ_EXE, "--headless", "--autoplay", "--levels", "40", "--seconds", "6000",
+                "--store", store.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Kill it as soon as a few reports are in, in the middle of whatever it is doing.

@@ -27,7 +27,8 @@ std::string Step(const nlohmann::json& line) {
     for (const char* k : {"Event", "EventType", "State"})
         if (f.contains(k) && f[k].is_string()) kind = f[k].get<std::string>();
     std::string s = line["type"].get<std::string>() + ":" + kind;
-    if (f.contains("Agent") && line["type"] == "TicTacToeMatchManagerEvent") s += ":" + f["Agent"].get<std::string>();
+    if (f.contains("Agent") && line["type"] == "TicTacToeMatchManagerEvent")
+        s += ":" + f["Agent"].get<std::string>();
     return s;
 }
 
@@ -35,8 +36,8 @@ std::string Step(const nlohmann::json& line) {
 bool IsResultLine(const std::string& line) {
     int level = 0, points = 0, wins = 0, used = 0;
     char outcome[16] = {};
-    if (std::sscanf(line.c_str(), "level %d: %15[a-z ], points %d, wins %d%n", &level, outcome, &points, &wins,
-                    &used) != 4 ||
+    if (std::sscanf(line.c_str(), "level %d: %15[a-z ], points %d, wins %d%n", &level, outcome,
+                    &points, &wins, &used) != 4 ||
         used != static_cast<int>(line.size()))
         return false;
     const std::string o = outcome;
@@ -48,8 +49,9 @@ TEST(AutoplayTest, SixLevelsToTheirEndPanelsWithTurnsInOrder) {
     const auto trace = std::filesystem::temp_directory_path() /
                        ("mz_autoplay_trace_" + std::to_string(getpid()) + ".jsonl");
     int status = -1;
-    const std::string out =
-        RunCapture("--headless --fresh --autoplay --levels 6 --seconds 1500 --trace " + trace.string(), status);
+    const std::string out = RunCapture(
+        "--headless --fresh --autoplay --levels 6 --seconds 1500 --trace " + trace.string(),
+        status);
     ASSERT_EQ(status, 0) << out;
 
     std::istringstream lines(out);
@@ -78,7 +80,9 @@ TEST(AutoplayTest, SixLevelsToTheirEndPanelsWithTurnsInOrder) {
         // Walk back to the previous turn switch (or the level's start) and check what happened.
         std::vector<std::string> turn;
         for (std::size_t j = i; j-- > 0;) {
-            if (steps[j].starts_with("TicTacToeMatchManagerEvent:OnSetTurn") || steps[j] == "MzLevelStateEvent:Start") break;
+            if (steps[j].starts_with("TicTacToeMatchManagerEvent:OnSetTurn") ||
+                steps[j] == "MzLevelStateEvent:Start")
+                break;
             turn.insert(turn.begin(), steps[j]);
         }
         const auto at = [&](const std::string& s) {

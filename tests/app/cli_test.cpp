@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <vector>
 
 #include "platform/store/store.h"
@@ -28,12 +28,13 @@ Result RunExe(const std::string& args) {
 }
 
 class CliTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         // Named per process too: checkouts testing at once must not share a folder.
         dir = std::filesystem::temp_directory_path() /
-              ("mz_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-               "_" + std::to_string(getpid()));
+              ("mz_cli_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+               std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         store = (dir / "store.db").string();
@@ -44,9 +45,10 @@ protected:
 };
 
 TEST_F(CliTest, BadArgumentsExitTwoWithOneLine) {
-    for (const char* args : {"--no-such-option", "--seconds -1", "--levels 3", "progress", "--fresh --store x.db",
-                             "--seconds nan", "--seconds -nan", "--seconds inf", "--seconds 1e400",
-                             "--screenshot x.png --screenshot-at 1e9", "--level 0"}) {
+    for (const char* args :
+         {"--no-such-option", "--seconds -1", "--levels 3", "progress", "--fresh --store x.db",
+          "--seconds nan", "--seconds -nan", "--seconds inf", "--seconds 1e400",
+          "--screenshot x.png --screenshot-at 1e9", "--level 0"}) {
         const Result r = RunExe(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
@@ -64,8 +66,9 @@ TEST_F(CliTest, HelpAndVersionSucceed) {
 TEST_F(CliTest, ProgressShowsDefaultsOnANewStoreAndResetEmptiesIt) {
     const Result fresh = RunExe("progress show --json --store " + store);
     ASSERT_EQ(fresh.status, 0) << fresh.out;
-    EXPECT_NE(fresh.out.find(R"({"MzLevel":1,"MzLevelNumber":1,"MzPoints":0,"MzPlayerWinCount":0})"),
-              std::string::npos)
+    EXPECT_NE(
+        fresh.out.find(R"({"MzLevel":1,"MzLevelNumber":1,"MzPoints":0,"MzPlayerWinCount":0})"),
+        std::string::npos)
         << fresh.out;
     const Result reset = RunExe("progress reset --store " + store);
     EXPECT_EQ(reset.status, 0) << reset.out;
@@ -130,7 +133,8 @@ TEST_F(CliTest, ProgressCommandsFailWhereTheyCannotWork) {
     std::fclose(f);
     const Result r = RunExe("progress show --json --store " + store);
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_NE(r.out.find(R"("MzLevel":5,"MzLevelNumber":1,"MzPoints":40)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("MzLevel":5,"MzLevelNumber":1,"MzPoints":40)"), std::string::npos)
+        << r.out;
 }
 
 // A trace or screenshot that could not be written fails the run; the screenshot replaces only a
@@ -146,18 +150,21 @@ TEST_F(CliTest, FailedWritesFailTheRun) {
     if (mknod(device.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0) standing.push_back(device);
 
     std::vector<std::string> runs = {"--headless --fresh --seconds 1 --trace /dev/full"};
-    for (const std::string& path : standing) runs.push_back("--fresh --screenshot-at 0.1 --screenshot " + path);
+    for (const std::string& path : standing)
+        runs.push_back("--fresh --screenshot-at 0.1 --screenshot " + path);
     for (const std::string& args : runs) {
         const Result r = RunExe(args);
         EXPECT_EQ(r.status, 1) << args << ": " << r.out;
-        EXPECT_NE(r.out.find("mzfootball: could not write"), std::string::npos) << args << ": " << r.out;
+        EXPECT_NE(r.out.find("mzfootball: could not write"), std::string::npos)
+            << args << ": " << r.out;
     }
     EXPECT_TRUE(std::filesystem::is_fifo(fifo));
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     if (standing.size() == 3) {
         EXPECT_TRUE(std::filesystem::is_character_file(device));
     }
-    EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {})), standing.size())
+    EXPECT_EQ(static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir), {})),
+              standing.size())
         << "a temporary file is left behind";
 }
 

@@ -15,8 +15,12 @@
 
 #include "content/game/game_content.h"
 #include "flow/game_manager.h"
+#include "flow/home_button.h"
 #include "flow/level_manager.h"
+#include "flow/next_button.h"
 #include "flow/pause_manager.h"
+#include "flow/play_button.h"
+#include "flow/restart_button.h"
 #include "framework/event_manager.h"
 #include "modes/merger/merger_level_manager.h"
 #include "modes/tictactoe/decision_clock.h"
@@ -28,13 +32,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
-#include "flow/home_button.h"
 #include "ui/level_complete_panel.h"
 #include "ui/level_failed_panel.h"
-#include "flow/next_button.h"
-#include "flow/play_button.h"
 #include "ui/points_on_level_completion.h"
-#include "flow/restart_button.h"
 
 namespace {
 
@@ -43,15 +43,22 @@ using Button = mz::app::AutoplayBot::PanelButton;
 enum class Panel { TicTacToeWon, TicTacToeFailed, TicTacToeDraw, MergeWon, MergeFailed };
 const char* Name(Panel p) {
     switch (p) {
-        case Panel::TicTacToeWon: return "tic-tac-toe complete";
-        case Panel::TicTacToeFailed: return "tic-tac-toe failed";
-        case Panel::TicTacToeDraw: return "tic-tac-toe draw";
-        case Panel::MergeWon: return "merge complete";
-        case Panel::MergeFailed: return "merge failed";
+        case Panel::TicTacToeWon:
+            return "tic-tac-toe complete";
+        case Panel::TicTacToeFailed:
+            return "tic-tac-toe failed";
+        case Panel::TicTacToeDraw:
+            return "tic-tac-toe draw";
+        case Panel::MergeWon:
+            return "merge complete";
+        case Panel::MergeFailed:
+            return "merge failed";
     }
     return "?";
 }
-const char* Name(Button b) { return b == Button::Next ? "NEXT" : b == Button::Restart ? "RESTART" : "HOME"; }
+const char* Name(Button b) {
+    return b == Button::Next ? "NEXT" : b == Button::Restart ? "RESTART" : "HOME";
+}
 
 // What each press of an end panel's button led to.
 struct Press {
@@ -67,14 +74,20 @@ struct Press {
 class Presses : public Mazlo::Tools::Events::IMzEventListener<MzUIButtonEvent> {
   public:
     Presses() { Mazlo::Tools::Events::MzEventManager::AddListener<MzUIButtonEvent>(this); }
-    ~Presses() override { Mazlo::Tools::Events::MzEventManager::RemoveListener<MzUIButtonEvent>(this); }
+    ~Presses() override {
+        Mazlo::Tools::Events::MzEventManager::RemoveListener<MzUIButtonEvent>(this);
+    }
     void OnMzEvent(MzUIButtonEvent e) override {
         MzUIButton* b = e.ButtonType.Get();
         if (dynamic_cast<MzPlayButton*>(b)) ++plays;
-        if (dynamic_cast<MzNextButton*>(b)) last = Button::Next;
-        else if (dynamic_cast<MzRestartButton*>(b)) last = Button::Restart;
-        else if (dynamic_cast<MzHomeButton*>(b)) last = Button::Home;
-        else return;
+        if (dynamic_cast<MzNextButton*>(b))
+            last = Button::Next;
+        else if (dynamic_cast<MzRestartButton*>(b))
+            last = Button::Restart;
+        else if (dynamic_cast<MzHomeButton*>(b))
+            last = Button::Home;
+        else
+            return;
         ++endPresses;
     }
     int plays = 0;
@@ -92,13 +105,16 @@ class FirstTenLevelsTest : public ::testing::Test {
 
     // Which kind of end panel is up, if any.
     std::optional<Panel> PanelUp() const {
-        const bool merge = dynamic_cast<MzMergerLevelManager*>(MzLevelManager::Instance()) != nullptr;
+        const bool merge =
+            dynamic_cast<MzMergerLevelManager*>(MzLevelManager::Instance()) != nullptr;
         for (MzLevelCompletePanel* p : engine::FindAllActive<MzLevelCompletePanel>())
-            if (p->GetGameObject().ActiveInHierarchy()) return merge ? Panel::MergeWon : Panel::TicTacToeWon;
+            if (p->GetGameObject().ActiveInHierarchy())
+                return merge ? Panel::MergeWon : Panel::TicTacToeWon;
         for (MzLevelFailedPanel* p : engine::FindAllActive<MzLevelFailedPanel>()) {
             if (!p->GetGameObject().ActiveInHierarchy()) continue;
             if (merge) return Panel::MergeFailed;
-            return p->GetGameObject().Name == "LevelDrawPanel" ? Panel::TicTacToeDraw : Panel::TicTacToeFailed;
+            return p->GetGameObject().Name == "LevelDrawPanel" ? Panel::TicTacToeDraw
+                                                               : Panel::TicTacToeFailed;
         }
         return std::nullopt;
     }
@@ -115,8 +131,9 @@ class FirstTenLevelsTest : public ::testing::Test {
         ASSERT_TRUE(MzPauseManager::Paused());
         engine::GameObject* panel = harness.ActiveScene().Find("PausePanel");
         ASSERT_TRUE(panel && panel->ActiveInHierarchy());
-        EXPECT_EQ(panel->FindDescendant("HomeButton")->GetComponent<engine::Button>()->Interactable(),
-                  state == MzLevelState::Progress);
+        EXPECT_EQ(
+            panel->FindDescendant("HomeButton")->GetComponent<engine::Button>()->Interactable(),
+            state == MzLevelState::Progress);
         harness.Seconds(3);
         EXPECT_EQ(MzLevelManager::Instance(), level) << "still the same level";
         EXPECT_EQ(level->LevelState, state);
@@ -146,10 +163,13 @@ TEST_F(FirstTenLevelsTest, AFreshGameToLevelTenThroughThePointer) {
     // button of each thrown attempt's failed panel, and the button of the level's complete panel.
     // An attempt meant to win that is lost or drawn is restarted; past level 6 the wins go NEXT.
     const std::map<int, int> thrown{{1, 1}, {2, 1}, {4, 2}};
-    const std::map<std::pair<int, int>, Button> failedPlan{
-        {{1, 1}, Button::Restart}, {{2, 1}, Button::Home}, {{4, 1}, Button::Restart}, {{4, 2}, Button::Home}};
-    const std::map<int, Button> wonPlan{{1, Button::Next},    {2, Button::Home},    {3, Button::Restart},
-                                        {4, Button::Next},    {5, Button::Restart}, {6, Button::Home}};
+    const std::map<std::pair<int, int>, Button> failedPlan{{{1, 1}, Button::Restart},
+                                                           {{2, 1}, Button::Home},
+                                                           {{4, 1}, Button::Restart},
+                                                           {{4, 2}, Button::Home}};
+    const std::map<int, Button> wonPlan{{1, Button::Next},    {2, Button::Home},
+                                        {3, Button::Restart}, {4, Button::Next},
+                                        {5, Button::Restart}, {6, Button::Home}};
     std::map<int, int> attempts;  // by level number, counted when play begins
     bot->throwLevel = [&] {
         const int n = MzGameManager::LevelNumber();
@@ -190,7 +210,8 @@ TEST_F(FirstTenLevelsTest, AFreshGameToLevelTenThroughThePointer) {
             level = now;
             lastState = MzLevelState::Start;
             panelUp = false;
-            if (!log.empty() && log.back().levelAfter < 0) log.back().levelAfter = MzGameManager::LevelNumber();
+            if (!log.empty() && log.back().levelAfter < 0)
+                log.back().levelAfter = MzGameManager::LevelNumber();
             presses.plays = 0;
         }
         if (level->LevelState != lastState) {
@@ -206,8 +227,8 @@ TEST_F(FirstTenLevelsTest, AFreshGameToLevelTenThroughThePointer) {
         }
         const bool merge = dynamic_cast<MzMergerLevelManager*>(level) != nullptr;
         // Pause once in play of each mode, a second into it.
-        if (lastState == MzLevelState::Progress && !pausedInPlay.count(merge) && !level->TutorialLevel &&
-            TicTacToeDecisionClock::Running() == !merge) {
+        if (lastState == MzLevelState::Progress && !pausedInPlay.count(merge) &&
+            !level->TutorialLevel && TicTacToeDecisionClock::Running() == !merge) {
             pausedInPlay.insert(merge);
             PauseAndComeBack(merge ? "in a merge level" : "on a tic-tac-toe turn");
         }
@@ -219,7 +240,8 @@ TEST_F(FirstTenLevelsTest, AFreshGameToLevelTenThroughThePointer) {
             if (*up == Panel::MergeWon) {
                 // What the panel shows is what the level paid, once.
                 std::string shown;
-                for (MzPointsOnLevelCompletion* r : engine::FindAllActive<MzPointsOnLevelCompletion>())
+                for (MzPointsOnLevelCompletion* r :
+                     engine::FindAllActive<MzPointsOnLevelCompletion>())
                     if (r->text) shown = r->text->GetText();
                 EXPECT_EQ(shown, "+" + std::to_string(MzGameManager::Points() - pointsAtEnd));
                 payoutChecked = true;
@@ -243,14 +265,17 @@ TEST_F(FirstTenLevelsTest, AFreshGameToLevelTenThroughThePointer) {
                      std::to_string(p.levelBefore));
         if (p.levelAfter < 0) continue;  // the last press: the run ends with it
         const bool won = p.panel == Panel::TicTacToeWon || p.panel == Panel::MergeWon;
-        EXPECT_EQ(p.levelAfter, p.levelBefore + (won ? 1 : 0)) << "a won level advances, whichever button";
+        EXPECT_EQ(p.levelAfter, p.levelBefore + (won ? 1 : 0))
+            << "a won level advances, whichever button";
         if (p.button == Button::Home) {
-            EXPECT_TRUE(p.playPressedBeforeProgress) << "after HOME the level waits on its home screen for Play";
+            EXPECT_TRUE(p.playPressedBeforeProgress)
+                << "after HOME the level waits on its home screen for Play";
         } else if (p.reachedProgress) {
             EXPECT_FALSE(p.playPressedBeforeProgress) << "NEXT and RESTART go straight into play";
         }
     }
-    for (Panel panel : {Panel::TicTacToeWon, Panel::TicTacToeFailed, Panel::MergeWon, Panel::MergeFailed}) {
+    for (Panel panel :
+         {Panel::TicTacToeWon, Panel::TicTacToeFailed, Panel::MergeWon, Panel::MergeFailed}) {
         EXPECT_TRUE(pausedAt.count(panel)) << "paused at the " << Name(panel) << " panel";
         for (Button b : {Button::Next, Button::Restart, Button::Home}) {
             const bool won = panel == Panel::TicTacToeWon || panel == Panel::MergeWon;

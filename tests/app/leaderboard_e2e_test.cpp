@@ -25,23 +25,23 @@
 #include "content/ui_kit.h"
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
-#include "social/leaderboard_client.h"
 #include "platform/net/web_client.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "server/server_process.h"
 #include "social/leaderboard.h"
+#include "social/leaderboard_client.h"
 #include "social/leaderboard_data_row.h"
 #include "social/user_data.h"
 #include "support/engine_fixture.h"
 #include "support/returning_player.h"
+#include "support/run_shell.h"
 #include "support/test_certs.h"
 #include "support/test_web_server.h"
-#include "util/utilities.h"
 #include "ui/gameplay_ui_manager.h"
 #include "ui/level_complete_panel.h"
-#include "support/run_shell.h"
+#include "util/utilities.h"
 
 namespace {
 
@@ -102,7 +102,8 @@ class BoardServer {
 };
 
 // Frames a millisecond apart (the network runs on the wall clock) until the condition holds.
-bool Until(mztest::EngineHarness& h, const std::function<bool()>& done, std::chrono::seconds limit = 30s) {
+bool Until(mztest::EngineHarness& h, const std::function<bool()>& done,
+           std::chrono::seconds limit = 30s) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < until) {
         h.Frames(1);
@@ -147,7 +148,9 @@ TEST_F(LeaderboardEndToEnd, EveryWonLevelUploadsAndThePanelShowsThePlayersRow) {
         << R"(","leaderboard-ca":"board-ca.pem"})";
     const std::string store = (home.Path() / "game.db").string();
 
-    const GameRun run = RunGame(home.Path(), "--headless --autoplay --dev --levels 5 --seed 7 --seconds 1500 --store " + store);
+    const GameRun run =
+        RunGame(home.Path(),
+                "--headless --autoplay --dev --levels 5 --seed 7 --seconds 1500 --store " + store);
     ASSERT_EQ(run.status, 0) << run.err;
     const int wins = CountLines(run, ": won,");
     ASSERT_GT(wins, 0) << "this seed wins a level";
@@ -243,7 +246,8 @@ TEST_F(LeaderboardEndToEnd, AServerWhoseCertificateIsNotTrustedOrNamesAnotherHos
         MzGameManager::PublicLeaderboardKey = board.publicKey;
         MzLeaderBoard::ForgetUserData();
         MzLeaderBoard::UploadLeaderboardEntry(3);
-        ASSERT_TRUE(Until(h, [&] { return engine::WebClient::Current().Pending() == 0; })) << c.name;
+        ASSERT_TRUE(Until(h, [&] { return engine::WebClient::Current().Pending() == 0; }))
+            << c.name;
         EXPECT_TRUE(h.Log().ContainsError("Leaderboard authorization failed")) << c.name;
         EXPECT_EQ(LeaderboardClient::StoredUserGuid(), "") << c.name;
         // Nothing reached the board (asked by a client that trusts the certificate as it is).
@@ -272,12 +276,15 @@ TEST_F(LeaderboardEndToEnd, LevelsPlayToTheirEndWhateverTheServiceDoes) {
         const char* name;
         std::string url;
     };
-    const Case cases[] = {
-        {"stopped", stopped}, {"slow", slow.Url()}, {"nonsense", nonsense.Url()}, {"garbage", garbage.Url()}};
+    const Case cases[] = {{"stopped", stopped},
+                          {"slow", slow.Url()},
+                          {"nonsense", nonsense.Url()},
+                          {"garbage", garbage.Url()}};
     for (const auto& c : cases) {
         const std::string store = (home.Path() / (std::string(c.name) + ".db")).string();
-        const GameRun run = RunGame(home.Path(), "--headless --autoplay --levels 3 --seed 7 --seconds 1500 --store " +
-                                                 store + " --leaderboard " + c.url + " --leaderboard-key k");
+        const GameRun run = RunGame(
+            home.Path(), "--headless --autoplay --levels 3 --seed 7 --seconds 1500 --store " +
+                             store + " --leaderboard " + c.url + " --leaderboard-key k");
         EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
         int results = 0;
         for (const auto& line : run.out) results += line.rfind("level ", 0) == 0;
@@ -285,7 +292,9 @@ TEST_F(LeaderboardEndToEnd, LevelsPlayToTheirEndWhateverTheServiceDoes) {
         // The progress is the bot's own: every won level counted once.
         mztest::EngineHarness h;
         engine::PersistentStore::Use(engine::Store::OpenFile(store));
-        EXPECT_EQ(engine::PersistentStore::Get().GetInt("MzPlayerWinCount"), CountLines(run, ": won,")) << c.name;
+        EXPECT_EQ(engine::PersistentStore::Get().GetInt("MzPlayerWinCount"),
+                  CountLines(run, ": won,"))
+            << c.name;
     }
 }
 
@@ -320,7 +329,8 @@ TEST_F(LeaderboardEndToEnd, NoFrameWaitsForTheUpload) {
     EXPECT_EQ(engine::PersistentStore::Get().GetInt("MzPoints"), 10);
     // The upload is on its way: asked for an identity that has not come yet.
     EXPECT_GT(engine::WebClient::Current().Pending(), 0u);
-    ASSERT_TRUE(Until(h, [&] { return !slow.Requests().empty(); }, 10s));
+    ASSERT_TRUE(Until(
+        h, [&] { return !slow.Requests().empty(); }, 10s));
     EXPECT_EQ(slow.Requests()[0].path, "/authorize");
     h.Frames(60);
     EXPECT_GT(engine::WebClient::Current().Pending(), 0u) << "still waiting, and the frames go on";

@@ -16,8 +16,8 @@
 #include "content/game/game_content.h"
 #include "content/level_table.h"
 #include "platform/store/store.h"
-#include "support/temp_dir.h"
 #include "support/run_shell.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ std::vector<std::pair<int, int>> Board(const std::filesystem::path& store) {
     const nlohmann::json board = nlohmann::json::parse(text);
     for (const auto& item : board["items"])
         if (!item["isEmpty"].get<bool>())
-            units.emplace_back(item["id"]["id"].get<int>(), item["mergeableObjectId"]["id"].get<int>());
+            units.emplace_back(item["id"]["id"].get<int>(),
+                               item["mergeableObjectId"]["id"].get<int>());
     return units;
 }
 
@@ -64,9 +65,10 @@ TEST(MergerAutoplayTest, SixteenLevelsOfBothModesMergeLevelsWonAndLost) {
         const mztest::TempDir dir;
         const auto trace = dir.Path() / "trace.jsonl";
         int status = -1;
-        const std::string out = RunGame("--headless --fresh --autoplay --levels 16 --seconds 3000 --seed " +
-                                            std::to_string(seed) + " --trace " + trace.string(),
-                                        status);
+        const std::string out =
+            RunGame("--headless --fresh --autoplay --levels 16 --seconds 3000 --seed " +
+                        std::to_string(seed) + " --trace " + trace.string(),
+                    status);
         ASSERT_EQ(status, 0) << out;
         std::istringstream lines(out);
         int results = 0;
@@ -76,7 +78,8 @@ TEST(MergerAutoplayTest, SixteenLevelsOfBothModesMergeLevelsWonAndLost) {
             content::RegisterGameLevels();
             const content::LevelEntry* entry = content::FindLevel(r.level);
             ASSERT_NE(entry, nullptr) << line;
-            (entry->mode == content::LevelMode::Merger ? mergeOutcomes : tttOutcomes).insert(r.outcome);
+            (entry->mode == content::LevelMode::Merger ? mergeOutcomes : tttOutcomes)
+                .insert(r.outcome);
         }
         EXPECT_EQ(results, 16) << out;
 
@@ -104,7 +107,8 @@ TEST(MergerAutoplayTest, ARestartOnTheSameStoreRestoresTheBoard) {
 
     // One merge level played to its end panel: the units bought stay on the board.
     int status = -1;
-    RunGame("--headless --store " + store + " --level 4 --autoplay --levels 1 --seconds 600", status);
+    RunGame("--headless --store " + store + " --level 4 --autoplay --levels 1 --seconds 600",
+            status);
     ASSERT_EQ(status, 0);
     const auto before = Board(store);
     ASSERT_FALSE(before.empty());

@@ -8,9 +8,10 @@
 #include "content/effects/points_count_up.h"
 #include "content/effects/points_flight.h"
 #include "content/level_shell.h"
-#include "content/tictactoe/level.h"
 #include "content/level_table.h"
+#include "content/tictactoe/level.h"
 #include "content/tictactoe/rule_card.h"
+#include "content/tictactoe/sensible_player.h"
 #include "content/tictactoe/slow_motion_countdown.h"
 #include "content/tictactoe/turn_result_text.h"
 #include "flow/game_manager.h"
@@ -19,7 +20,6 @@
 #include "modes/tictactoe/board_manager.h"
 #include "modes/tictactoe/decision_clock.h"
 #include "modes/tictactoe/line_manager.h"
-#include "content/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
@@ -100,7 +100,8 @@ TEST_F(GameFeelTest, TheRingEmptiesExactlyAtTheDeadlineAndALateTapIsNotTaken) {
     ASSERT_TRUE(UntilTheClockRuns());
     content::SlowMotionCountdown& clock = *match.countdown;
     const double shown = engine::Time::UnscaledTime();
-    ASSERT_TRUE(harness.FramesUntil([] { return TicTacToeDecisionClock::Remaining() <= 1.0f / 60 + 1e-4f; }, 400));
+    ASSERT_TRUE(harness.FramesUntil(
+        [] { return TicTacToeDecisionClock::Remaining() <= 1.0f / 60 + 1e-4f; }, 400));
     EXPECT_GT(clock.fill->fillAmount, 0.0f);
     EXPECT_EQ(Level().LevelState, MzLevelState::Progress);
     // The last frame of the clock: the tap lands when no time is left.
@@ -217,8 +218,10 @@ TEST(RuleCardTest, LevelsWithTheOverrideRuleOpenWithItsCardOthersDoNot) {
         MzLevelManager::ResetHomeScreenShown();
         mztest::EngineHarness harness;
         mztest::StoreProfile();
-        harness.LoadScene("Level", [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
-        ASSERT_TRUE(harness.FramesUntil([] { return MzLevelManager::Instance()->LevelState == MzLevelState::Load; }, 400));
+        harness.LoadScene("Level",
+                          [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
+        ASSERT_TRUE(harness.FramesUntil(
+            [] { return MzLevelManager::Instance()->LevelState == MzLevelState::Load; }, 400));
         auto* card = engine::FindFirstActive<content::RuleCard>();
         const bool overrides = scene == 8 || scene == 14;
         ASSERT_EQ(card != nullptr, overrides);

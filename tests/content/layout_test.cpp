@@ -90,14 +90,16 @@ class LayoutTest : public mztest::ScreenCapture, public ::testing::WithParamInte
             const ScreenRect r = RectOf(go);
             if (r.max.x - r.min.x < 1 || r.max.y - r.min.y < 1) return;  // scaled away
             ++checked;
-            EXPECT_TRUE(r.min.x >= window.min.x && r.min.y >= window.min.y && r.max.x <= window.max.x &&
-                        r.max.y <= window.max.y)
-                << what << " \"" << (go.Parent() ? go.Parent()->Name + "/" : std::string()) + go.Name << "\" spans (" << r.min.x << ", " << r.min.y << ") to ("
-                << r.max.x << ", " << r.max.y << ")";
+            EXPECT_TRUE(r.min.x >= window.min.x && r.min.y >= window.min.y &&
+                        r.max.x <= window.max.x && r.max.y <= window.max.y)
+                << what << " \""
+                << (go.Parent() ? go.Parent()->Name + "/" : std::string()) + go.Name << "\" spans ("
+                << r.min.x << ", " << r.min.y << ") to (" << r.max.x << ", " << r.max.y << ")";
         };
         for (auto* b : engine::FindAllActive<engine::Button>()) check(b->GetGameObject(), "button");
         for (auto* t : engine::FindAllActive<engine::Text>())
-            if (!t->GetText().empty() && t->GetGameObject().Name != "Shadow") check(t->GetGameObject(), "text");
+            if (!t->GetText().empty() && t->GetGameObject().Name != "Shadow")
+                check(t->GetGameObject(), "text");
         EXPECT_GE(checked, atLeast);
     }
 };
@@ -127,7 +129,8 @@ TEST_P(LayoutTest, HomeProfileRankingAndEndPanelsFitTheWindow) {
     const auto tiles = engine::FindAllActive<TicTacToeTile>();
     ASSERT_EQ(tiles.size(), 9u);
     for (const TicTacToeTile* tile : tiles) {
-        const glm::vec3 p = engine::Camera::Main()->WorldToScreenPoint(tile->GetTransform().Position());
+        const glm::vec3 p =
+            engine::Camera::Main()->WorldToScreenPoint(tile->GetTransform().Position());
         EXPECT_TRUE(p.z > 0 && p.x > 0 && p.y > 0 && p.x < windowWidth && p.y < windowHeight)
             << tile->GetGameObject().Name << " at (" << p.x << ", " << p.y << ") out of "
             << SizeName(GetParam());
@@ -139,9 +142,10 @@ TEST_P(LayoutTest, HomeProfileRankingAndEndPanelsFitTheWindow) {
         const char* shot;
         const char* panel;
     };
-    for (const Panel& p : {Panel{&MzGameplayUIManager::EnableLevelComplete, "level_complete", "LevelCompletePanel"},
-                           Panel{&MzGameplayUIManager::EnableLevelFailed, "level_failed", "LevelFailedPanel"},
-                           Panel{&MzGameplayUIManager::EnableLevelDraw, "draw", "LevelDrawPanel"}}) {
+    for (const Panel& p :
+         {Panel{&MzGameplayUIManager::EnableLevelComplete, "level_complete", "LevelCompletePanel"},
+          Panel{&MzGameplayUIManager::EnableLevelFailed, "level_failed", "LevelFailedPanel"},
+          Panel{&MzGameplayUIManager::EnableLevelDraw, "draw", "LevelDrawPanel"}}) {
         (ui.*p.enable)(true);
         harness.Seconds(0.6);
         ExpectAllInside(p.shot);
@@ -165,7 +169,8 @@ TEST_P(LayoutTest, MergeControlsLeaveTheBaseFree) {
     mztest::StoreProfile();
     const content::LevelEntry* entry = content::FindLevel(4);
     ASSERT_NE(entry, nullptr);
-    harness.LoadScene("Level 4", [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
+    harness.LoadScene("Level 4",
+                      [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
     ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
     Level().StartLevel();
     harness.Seconds(0.8);
@@ -189,11 +194,13 @@ TEST_P(LayoutTest, MergeControlsLeaveTheBaseFree) {
         pads.push_back(r);
     }
     ASSERT_FALSE(pads.empty());
-    for (engine::GameObject* button : {&engine::FindFirstActive<MzMoSpawnButton>()->GetGameObject(),
-                                       &engine::FindFirstActive<MzFightButton>()->GetGameObject()}) {
+    for (engine::GameObject* button :
+         {&engine::FindFirstActive<MzMoSpawnButton>()->GetGameObject(),
+          &engine::FindFirstActive<MzFightButton>()->GetGameObject()}) {
         const ScreenRect r = RectOf(*button);
         for (std::size_t i = 0; i < pads.size(); ++i)
-            EXPECT_FALSE(r.Overlaps(pads[i])) << button->Name << " covers tile " << i << " at " << SizeName(GetParam());
+            EXPECT_FALSE(r.Overlaps(pads[i]))
+                << button->Name << " covers tile " << i << " at " << SizeName(GetParam());
     }
 }
 

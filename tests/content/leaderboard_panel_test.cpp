@@ -7,9 +7,9 @@
 #include <chrono>
 #include <functional>
 #include <limits>
-#include <set>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,7 +20,6 @@
 #include "platform/core/game_object.h"
 #include "platform/device/network.h"
 #include "platform/json/json.h"
-#include "social/leaderboard_client.h"
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/image.h"
@@ -28,6 +27,7 @@
 #include "platform/ui/sprites.h"
 #include "platform/ui/text.h"
 #include "social/leaderboard.h"
+#include "social/leaderboard_client.h"
 #include "social/leaderboard_data_row.h"
 #include "support/engine_fixture.h"
 #include "support/test_web_server.h"
@@ -125,7 +125,9 @@ class LeaderboardTest : public mztest::EngineTest {
         const auto it = s.params.find(name);
         return it == s.params.end() ? "<none>" : it->second;
     }
-    static std::string TextOf(const engine::Ref<engine::Text>& t) { return t ? t->GetText() : "<none>"; }
+    static std::string TextOf(const engine::Ref<engine::Text>& t) {
+        return t ? t->GetText() : "<none>";
+    }
 
     TestWebServer server;
     std::mutex mutex;
@@ -142,8 +144,8 @@ TEST_F(LeaderboardTest, RowsShowRankNameScoreAndIconsAndOnlyThePlayersOwnRowIsHi
     SetBoard("[" + Entry("Zoe638100000000000000", 999, 1, R"({"Gender":"Female"})") + "," +
              Entry(kOwnName, 42, 1500, R"({"Gender":"Female"})") + "," +
              Entry("Mia638799999999999999", 41, 1501, R"({"Gender":"Male"})") + "," +
-             Entry("Liam_7", 7, 2, R"({"Gender":"None"})") + "," +
-             Entry("Ava", 1, 3, "") + "," + Entry("Noah", 0, 4, "not json") + "]");
+             Entry("Liam_7", 7, 2, R"({"Gender":"None"})") + "," + Entry("Ava", 1, 3, "") + "," +
+             Entry("Noah", 0, 4, "not json") + "]");
     Build();
     Open();
     const auto rows = panel->Rows();
@@ -157,9 +159,9 @@ TEST_F(LeaderboardTest, RowsShowRankNameScoreAndIconsAndOnlyThePlayersOwnRowIsHi
         bool firstRank;
     };
     const Want want[] = {
-        {"1", "Zoe", "999", true, false, true},  {"1.5K", "Mia", "42", true, true, false},
+        {"1", "Zoe", "999", true, false, true},     {"1.5K", "Mia", "42", true, true, false},
         {"1.5K", "Mia", "41", false, false, false}, {"2", "Liam", "7", true, false, false},
-        {"3", "Ava", "1", true, false, false},   {"4", "Noah", "0", true, false, false},
+        {"3", "Ava", "1", true, false, false},      {"4", "Noah", "0", true, false, false},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const auto& r = *rows[i];
@@ -172,7 +174,8 @@ TEST_F(LeaderboardTest, RowsShowRankNameScoreAndIconsAndOnlyThePlayersOwnRowIsHi
         EXPECT_EQ(r.userScoreIcon->sprite,
                   want[i].firstRank ? r.firstRankScoreSprite : r.noFirstRankScoreSprite);
     }
-    EXPECT_EQ(server.Requests().back().target, "/get?publicKey=key&userGuid=guid1&isInAscendingOrder=false");
+    EXPECT_EQ(server.Requests().back().target,
+              "/get?publicKey=key&userGuid=guid1&isInAscendingOrder=false");
 }
 
 TEST_F(LeaderboardTest, AFetchRendersAtMostMaxEntriesAndAShorterOneLeavesTheRestAsTheyWere) {
@@ -188,7 +191,8 @@ TEST_F(LeaderboardTest, AFetchRendersAtMostMaxEntriesAndAShorterOneLeavesTheRest
     SetBoard(Board(10, "Old"));
     Open();
     panel->DisablePanel();
-    SetBoard("[" + Entry("New", 9, 1, "") + "," + Entry("New", 8, 2, "") + "," + Entry("New", 7, 3, "") + "]");
+    SetBoard("[" + Entry("New", 9, 1, "") + "," + Entry("New", 8, 2, "") + "," +
+             Entry("New", 7, 3, "") + "]");
     Open();
     const auto rows = panel->Rows();
     ASSERT_EQ(rows.size(), 100u) << "rows are reused, never destroyed";
@@ -257,7 +261,8 @@ TEST_F(LeaderboardTest, SeedingUploadsEveryBotAsItsOwnPlayerAndLeavesTheDeviceAN
         ++byName[MzUtilities::ExtractLetters(name)];
         ++guidsUsed[Field(u, "userGuid")];
         EXPECT_EQ(Field(u, "score"), "5");
-        EXPECT_NE(name.find_first_of("0123456789"), std::string::npos) << "a tick count follows the name";
+        EXPECT_NE(name.find_first_of("0123456789"), std::string::npos)
+            << "a tick count follows the name";
     }
     EXPECT_EQ(byName["Elizabeth"], 2);
     EXPECT_EQ(byName["Jackson"], 1);
@@ -269,8 +274,9 @@ TEST_F(LeaderboardTest, SeedingUploadsEveryBotAsItsOwnPlayerAndLeavesTheDeviceAN
 }
 
 TEST_F(LeaderboardTest, EqualScoresShareARankAndAnEmptyBoardSaysSo) {
-    SetBoard("[" + Entry("A", 10, 1, "") + "," + Entry("B", 10, 2, "") + "," + Entry("C", 10, 3, "") +
-             "," + Entry("D", 8, 4, "") + "," + Entry("E", 8, 5, "") + "," + Entry("F", 1, 6, "") + "]");
+    SetBoard("[" + Entry("A", 10, 1, "") + "," + Entry("B", 10, 2, "") + "," +
+             Entry("C", 10, 3, "") + "," + Entry("D", 8, 4, "") + "," + Entry("E", 8, 5, "") + "," +
+             Entry("F", 1, 6, "") + "]");
     Build();
     Open();
     std::string ranks;
@@ -364,8 +370,9 @@ TEST_F(LeaderboardTest, ThePlayersRowIsPinnedUnderTheListWhileItIsOutOfSight) {
     EXPECT_EQ(rank.target, "/rank?publicKey=key&userGuid=guid1");
 
     // No entry yet (404), or a failed route: no pinned row.
-    for (const TestWebServer::Reply& reply : {TestWebServer::Reply{404, "none"}, TestWebServer::Reply{500, "x"},
-                                       TestWebServer::Reply{200, "[1]", "application/json"}}) {
+    for (const TestWebServer::Reply& reply :
+         {TestWebServer::Reply{404, "none"}, TestWebServer::Reply{500, "x"},
+          TestWebServer::Reply{200, "[1]", "application/json"}}) {
         panel->DisablePanel();
         {
             std::lock_guard lock(mutex);
@@ -382,8 +389,8 @@ TEST_F(LeaderboardTest, ThePlayersRowIsPinnedUnderTheListWhileItIsOutOfSight) {
     // Among the rows: pinned only once the own row is scrolled out of the viewport, with the rank
     // it shares on the list.
     panel->DisablePanel();
-    SetBoard("[" + Entry("A", 9, 1, "") + "," + Entry(kOwnName, 9, 2, R"({"Gender":"Female"})") + "," +
-             Board(28).substr(1));
+    SetBoard("[" + Entry("A", 9, 1, "") + "," + Entry(kOwnName, 9, 2, R"({"Gender":"Female"})") +
+             "," + Board(28).substr(1));
     Open();
     harness.Frames(2);
     EXPECT_FALSE(pinnedShown());
@@ -414,7 +421,8 @@ TEST(LeaderboardSeed, BotScoresDrawBothEndsOfAnyRange) {
         int min, max;
     };
     engine::Random::Seed(11);
-    for (const auto [min, max] : {Case{0, 3}, Case{kMax - 2, kMax}, Case{kMin, kMin + 1}, Case{7, 7}}) {
+    for (const auto [min, max] :
+         {Case{0, 3}, Case{kMax - 2, kMax}, Case{kMin, kMin + 1}, Case{7, 7}}) {
         SCOPED_TRACE(std::to_string(min) + ".." + std::to_string(max));
         std::set<int> seen;
         for (int i = 0; i < 400; ++i) {
@@ -427,6 +435,7 @@ TEST(LeaderboardSeed, BotScoresDrawBothEndsOfAnyRange) {
     }
     // The whole range of ints: neither half is left out.
     bool negative = false, positive = false;
-    for (int i = 0; i < 200; ++i) (MzLeaderBoard::BotScore(kMin, kMax) < 0 ? negative : positive) = true;
+    for (int i = 0; i < 200; ++i)
+        (MzLeaderBoard::BotScore(kMin, kMax) < 0 ? negative : positive) = true;
     EXPECT_TRUE(negative && positive);
 }

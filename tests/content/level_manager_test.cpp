@@ -11,6 +11,8 @@
 #include "content/level_shell.h"
 #include "flow/event_log.h"
 #include "flow/game_manager.h"
+#include "flow/leaderboard_button.h"
+#include "flow/play_button.h"
 #include "flow/ui_tap.h"
 #include "platform/core/scene.h"
 #include "platform/store/persistent_store.h"
@@ -19,11 +21,9 @@
 #include "support/returning_player.h"
 #include "ui/fade_panel.h"
 #include "ui/gameplay_ui_manager.h"
-#include "flow/leaderboard_button.h"
 #include "ui/level_complete_panel.h"
 #include "ui/level_failed_panel.h"
 #include "ui/main_menu.h"
-#include "flow/play_button.h"
 #include "ui/ui_manager.h"
 
 namespace {
@@ -243,10 +243,12 @@ TEST_F(LevelFlowTest, NextClosesThePanelAndLoadsTheNextLevelScene) {
         return !Shown(shell.fadePanel) || shell.fadePanel->image->color.a < 1.0f;
     };
     int framesInSight = 0;
-    ASSERT_TRUE(harness.FramesUntil([&] {
-        framesInSight += Active() == "Level 2" && homeScreenInSight();
-        return Active() == "Level 2" && Level().LevelState == State::Progress;
-    }, 300));
+    ASSERT_TRUE(harness.FramesUntil(
+        [&] {
+            framesInSight += Active() == "Level 2" && homeScreenInSight();
+            return Active() == "Level 2" && Level().LevelState == State::Progress;
+        },
+        300));
     EXPECT_EQ(framesInSight, 0) << "the home screen flashed on the way to play";
     EXPECT_EQ(MzGameManager::CurrentLevel(), 2);
     EXPECT_EQ(MzGameManager::LevelNumber(), 2);
@@ -262,8 +264,8 @@ TEST_F(LevelFlowTest, AWonLevelAdvancesWhicheverButtonLeavesItsPanel) {
         const char* button;
         State after;
     };
-    for (const Case c : {Case{"NextButton", State::Progress}, Case{"RestartButton", State::Progress},
-                         Case{"HomeButton", State::Load}}) {
+    for (const Case c : {Case{"NextButton", State::Progress},
+                         Case{"RestartButton", State::Progress}, Case{"HomeButton", State::Load}}) {
         SCOPED_TRACE(c.button);
         MzGameManager::SetCurrentLevel(1);
         MzGameManager::SetLevelNumber(1);
@@ -273,7 +275,8 @@ TEST_F(LevelFlowTest, AWonLevelAdvancesWhicheverButtonLeavesItsPanel) {
         Level().LevelComplete();
         harness.Seconds(2.6);
         ASSERT_TRUE(Shown(shell.levelCompletePanel));
-        mztest::TapObject(harness, *shell.levelCompletePanel->GetGameObject().FindDescendant(c.button));
+        mztest::TapObject(harness,
+                          *shell.levelCompletePanel->GetGameObject().FindDescendant(c.button));
         ASSERT_TRUE(harness.FramesUntil([&] { return Active() == "Level 2"; }, 60));
         EXPECT_EQ(MzGameManager::CurrentLevel(), 2);
         EXPECT_EQ(MzGameManager::LevelNumber(), 2);
@@ -298,7 +301,8 @@ TEST_F(LevelFlowTest, CountersStopAtTheTopOfTheirRange) {
 
     MzGameManager::SetCurrentLevel(kTop);
     MzGameManager::SetLevelNumber(kTop);
-    mztest::TapObject(harness, *shell.levelCompletePanel->GetGameObject().FindDescendant("NextButton"));
+    mztest::TapObject(harness,
+                      *shell.levelCompletePanel->GetGameObject().FindDescendant("NextButton"));
     ASSERT_TRUE(harness.FramesUntil([&] { return Active() != "Level 1"; }, 60));
     EXPECT_EQ(MzGameManager::LevelNumber(), kTop);
     EXPECT_GE(MzGameManager::CurrentLevel(), 1) << "past the last level: a replay";

@@ -7,18 +7,18 @@
 
 #include "content/level_shell.h"
 #include "content/tictactoe/level.h"
+#include "content/tictactoe/sensible_player.h"
 #include "content/tictactoe/slow_motion_countdown.h"
+#include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "flow/pause_manager.h"
 #include "flow/ui_tap.h"
 #include "modes/tictactoe/decision_clock.h"
-#include "content/tictactoe/sensible_player.h"
 #include "platform/core/input.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
-#include "platform/ui/button.h"
-#include "flow/game_manager.h"
 #include "platform/random/random.h"
+#include "platform/ui/button.h"
 #include "support/engine_fixture.h"
 #include "support/returning_player.h"
 #include "ui/level_complete_panel.h"
@@ -40,13 +40,16 @@ class PauseTest : public ::testing::Test {
             s.CreateObject("GameManager").AddComponent<MzGameManager>().maxLevels = 1;
         });
         harness.GetEngine().LoadSceneNow("Level 1");
-        ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
+        ASSERT_TRUE(
+            harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
         harness.Seconds(0.8);
     }
     void TearDown() override { MzLevelManager::ResetHomeScreenShown(); }
 
     MzLevelManager& Level() { return *MzLevelManager::Instance(); }
-    bool PanelShown() { return shell.pause && shell.pause->panel && shell.pause->panel->ActiveInHierarchy(); }
+    bool PanelShown() {
+        return shell.pause && shell.pause->panel && shell.pause->panel->ActiveInHierarchy();
+    }
     void Play() {
         mztest::TapObject(harness, *harness.ActiveScene().Find("PlayButton"));
         harness.Frames(30);
@@ -116,7 +119,8 @@ TEST_F(PauseTest, AnEndPanelWaitsWhilePausedAndHomeLeavesForTheHomeScreen) {
     ASSERT_TRUE(PanelShown());
     EXPECT_FALSE(PanelButton("HomeButton").GetComponent<engine::Button>()->Interactable())
         << "the end panel leads on from a finished level";
-    EXPECT_FALSE(shell.levelCompletePanel->GetGameObject().ActiveSelf()) << "the level's time stands still";
+    EXPECT_FALSE(shell.levelCompletePanel->GetGameObject().ActiveSelf())
+        << "the level's time stands still";
     harness.Key(engine::Key::Escape);
     harness.Seconds(2.5);
     ASSERT_TRUE(shell.levelCompletePanel->GetGameObject().ActiveSelf());
@@ -132,7 +136,8 @@ TEST_F(PauseTest, AnEndPanelWaitsWhilePausedAndHomeLeavesForTheHomeScreen) {
     harness.Frames(2);
     ASSERT_TRUE(PanelShown());
     mztest::TapObject(harness, PanelButton("HomeButton"));
-    ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Start; }, 120));
+    ASSERT_TRUE(
+        harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Start; }, 120));
     harness.Seconds(5);
     EXPECT_FALSE(MzPauseManager::Paused());
     EXPECT_EQ(Level().LevelState, MzLevelState::Load) << "waiting on the home screen for Play";

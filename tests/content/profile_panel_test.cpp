@@ -20,12 +20,12 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/text.h"
 #include "social/gender_selection.h"
-#include "ui/do_scale.h"
 #include "social/gender_selection_button.h"
 #include "social/user_data.h"
 #include "social/user_data_submit_button.h"
 #include "social/username_selection.h"
 #include "support/engine_fixture.h"
+#include "ui/do_scale.h"
 
 namespace {
 
@@ -44,13 +44,17 @@ class ProfileTest : public mztest::EngineTest {
         harness.LoadScene("Profile", [this](engine::Scene& s) {
             panel = &content::BuildProfilePanel(content::ui::Canvas(s, "UI"));
             // Shared: the scene (and its last disable) outlives the fixture's own members.
-            panel->onPanelEnable.Add(this, "enabled", [log = shownLog] { log->push_back("enable"); });
-            panel->onPanelDisable.Add(this, "disabled", [log = shownLog] { log->push_back("disable"); });
+            panel->onPanelEnable.Add(this, "enabled",
+                                     [log = shownLog] { log->push_back("enable"); });
+            panel->onPanelDisable.Add(this, "disabled",
+                                      [log = shownLog] { log->push_back("disable"); });
         });
         harness.Frames(40);  // the card has scaled in
     }
     engine::GameObject& Find(const char* name) { return *harness.ActiveScene().Find(name); }
-    MzUsernameSelection& Name() { return *Find("UsernameField").GetComponent<MzUsernameSelection>(); }
+    MzUsernameSelection& Name() {
+        return *Find("UsernameField").GetComponent<MzUsernameSelection>();
+    }
     // The message label (the label's text sits on its child).
     engine::Text& Info() { return *Find("Info").FindChild("Text")->GetComponent<engine::Text>(); }
     bool SubmitPressable() {
@@ -59,7 +63,8 @@ class ProfileTest : public mztest::EngineTest {
     void Press(const char* button) { mztest::TapObject(harness, Find(button)); }
 
     MzUserData* panel = nullptr;
-    std::shared_ptr<std::vector<std::string>> shownLog = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<std::string>> shownLog =
+        std::make_shared<std::vector<std::string>>();
     std::vector<std::string>& shown = *shownLog;
 };
 
@@ -77,7 +82,9 @@ TEST_F(ProfileTest, EverythingWrongWithANameIsToldAtOnceAndOnlyValidNamesAreKept
         {" ", "Username can't contain spaces and must start with a letter.", "Mia"},
         {"Mia Lee", "Username can't contain spaces.", "Mia"},
         {"1Mia", "Username must start with a letter and must only contain letters.", "Mia"},
-        {"1 Mia!", "Username can't contain spaces, must start with a letter and must only contain letters.", "Mia"},
+        {"1 Mia!",
+         "Username can't contain spaces, must start with a letter and must only contain letters.",
+         "Mia"},
         {"Jos\xc3\xa9", "Username must only contain letters.", "Mia"},
         {"Zoe", nullptr, "Zoe"},
     };
@@ -193,7 +200,8 @@ TEST_F(ProfileTest, SubmitStoresTheRecordInItsCompactFormAndThePanelCloses) {
 }
 
 TEST_F(ProfileTest, WithAProfileStoredThePanelClosesItselfWhenShown) {
-    engine::PersistentStore::Get().SetString("MzUserData", R"({"Name":"Zoe","Gender":1,"TimeCreated":5})");
+    engine::PersistentStore::Get().SetString("MzUserData",
+                                             R"({"Name":"Zoe","Gender":1,"TimeCreated":5})");
     Build();
     EXPECT_FALSE(panel->GetGameObject().ActiveSelf());
     EXPECT_EQ(shown, (std::vector<std::string>{"enable", "disable"}));

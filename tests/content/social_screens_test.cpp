@@ -15,13 +15,13 @@
 #include "flow/ui_tap.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
-#include "social/leaderboard_client.h"
 #include "platform/store/persistent_store.h"
-#include "social/leaderboard.h"
 #include "platform/ui/text.h"
+#include "social/gender_selection.h"
+#include "social/leaderboard.h"
+#include "social/leaderboard_client.h"
 #include "social/leaderboard_data_row.h"
 #include "social/username_selection.h"
-#include "social/gender_selection.h"
 #include "support/returning_player.h"
 #include "support/screen_capture.h"
 #include "support/test_web_server.h"
@@ -73,7 +73,8 @@ TEST_F(SocialScreensTest, TheProfilePanelOverTheHomeScreen) {
     Capture("profile");
     const glm::vec3 submit = At(mztest::ScreenCentre(Find("SubmitButton")) + glm::vec2(0, 25));
     EXPECT_GT(submit.g, submit.r + 0.2f) << "a green, pressable submit button";
-    const glm::vec3 frame = At(mztest::ScreenCentre(Find("FemaleButtonSelected")) + glm::vec2(0, 82));
+    const glm::vec3 frame =
+        At(mztest::ScreenCentre(Find("FemaleButtonSelected")) + glm::vec2(0, 82));
     EXPECT_GT(frame.r, frame.b + 0.3f) << "the gold frame round the chosen gender";
 }
 
@@ -82,17 +83,23 @@ TEST_F(SocialScreensTest, TheLeaderboardWithThePlayersRow) {
     mztest::TestWebServer server;
     server.Handle([](const mztest::TestWebServer::Seen& s) {
         if (s.path == "/authorize") return mztest::TestWebServer::Reply{200, "guid"};
-        const char* rows[][3] = {{"Olivia6387", "48", "Female"}, {"Jackson6387", "41", "Male"},
-                                 {"Mia638712345678901234", "37", "Female"}, {"Liam6387", "33", "Male"},
-                                 {"Sophia6387", "29", "Female"}, {"Noah6387", "24", "Male"},
-                                 {"Emma6387", "18", "Female"}, {"Ethan6387", "12", "Male"},
-                                 {"Ava6387", "9", "Female"}, {"Lucas6387", "4", "Male"}};
+        const char* rows[][3] = {{"Olivia6387", "48", "Female"},
+                                 {"Jackson6387", "41", "Male"},
+                                 {"Mia638712345678901234", "37", "Female"},
+                                 {"Liam6387", "33", "Male"},
+                                 {"Sophia6387", "29", "Female"},
+                                 {"Noah6387", "24", "Male"},
+                                 {"Emma6387", "18", "Female"},
+                                 {"Ethan6387", "12", "Male"},
+                                 {"Ava6387", "9", "Female"},
+                                 {"Lucas6387", "4", "Male"}};
         std::string body = "[";
         int rank = 0;
         for (const auto& r : rows) {
             if (rank) body += ",";
-            body += std::string(R"({"Username":")") + r[0] + R"(","Score":)" + r[1] + R"(,"Rank":)" +
-                    std::to_string(++rank) + R"(,"Extra":"{\"Gender\":\")" + r[2] + R"(\"}"})";
+            body += std::string(R"({"Username":")") + r[0] + R"(","Score":)" + r[1] +
+                    R"(,"Rank":)" + std::to_string(++rank) + R"(,"Extra":"{\"Gender\":\")" + r[2] +
+                    R"(\"}"})";
         }
         return mztest::TestWebServer::Reply{200, body + "]", "application/json"};
     });
@@ -110,9 +117,11 @@ TEST_F(SocialScreensTest, TheLeaderboardWithThePlayersRow) {
     ASSERT_EQ(board->Rows().size(), 10u);
     harness.Seconds(0.5);  // the card's pop has settled
     Capture("leaderboard");
-    const glm::vec3 own = At(mztest::ScreenCentre(board->Rows()[2]->GetGameObject()) + glm::vec2(40, 0));
+    const glm::vec3 own =
+        At(mztest::ScreenCentre(board->Rows()[2]->GetGameObject()) + glm::vec2(40, 0));
     EXPECT_GT(own.r, own.b + 0.3f) << "the player's own row is gold";
-    const glm::vec3 other = At(mztest::ScreenCentre(board->Rows()[3]->GetGameObject()) + glm::vec2(40, 0));
+    const glm::vec3 other =
+        At(mztest::ScreenCentre(board->Rows()[3]->GetGameObject()) + glm::vec2(40, 0));
     EXPECT_GT(other.b, 0.85f) << "the others are pale";
 }
 
@@ -123,16 +132,19 @@ TEST_F(SocialScreensTest, ALongRankingPinsThePlayersRowUnderTheList) {
         if (s.path == "/authorize") return mztest::TestWebServer::Reply{200, "guid"};
         if (s.path == "/rank")
             return mztest::TestWebServer::Reply{
-                200, R"({"Username":"Mia638712345678901234","Score":6,"Rank":57,"Extra":"{\"Gender\":\"Female\"}"})",
+                200,
+                R"({"Username":"Mia638712345678901234","Score":6,"Rank":57,"Extra":"{\"Gender\":\"Female\"}"})",
                 "application/json"};
-        const char* names[] = {"Olivia", "Jackson", "Liam", "Sophia", "Noah", "Emma", "Ethan", "Ava"};
+        const char* names[] = {"Olivia", "Jackson", "Liam",  "Sophia",
+                               "Noah",   "Emma",    "Ethan", "Ava"};
         std::string body = "[";
         for (int i = 0; i < 30; ++i) {
             if (i) body += ",";
             const int score = 60 - (i / 2) * 2;  // two by two: equal scores share a rank
-            body += std::string(R"({"Username":")") + names[i % 8] + std::to_string(i) + R"(","Score":)" +
-                    std::to_string(score) + R"(,"Rank":)" + std::to_string(i + 1) +
-                    R"(,"Extra":"{\"Gender\":\")" + (i % 2 ? "Male" : "Female") + R"(\"}"})";
+            body += std::string(R"({"Username":")") + names[i % 8] + std::to_string(i) +
+                    R"(","Score":)" + std::to_string(score) + R"(,"Rank":)" +
+                    std::to_string(i + 1) + R"(,"Extra":"{\"Gender\":\")" +
+                    (i % 2 ? "Male" : "Female") + R"(\"}"})";
         }
         return mztest::TestWebServer::Reply{200, body + "]", "application/json"};
     });
@@ -141,7 +153,8 @@ TEST_F(SocialScreensTest, ALongRankingPinsThePlayersRowUnderTheList) {
     mztest::TapObject(harness, Find("LeaderboardButton"));
     auto* board = harness.ActiveScene().Find("LeaderboardPanel")->GetComponent<MzLeaderBoard>();
     const auto limit = std::chrono::steady_clock::now() + 20s;
-    while (!board->pinnedRow->GetGameObject().ActiveInHierarchy() && std::chrono::steady_clock::now() < limit) {
+    while (!board->pinnedRow->GetGameObject().ActiveInHierarchy() &&
+           std::chrono::steady_clock::now() < limit) {
         harness.Frames(1);
         std::this_thread::sleep_for(1ms);
     }
@@ -149,7 +162,8 @@ TEST_F(SocialScreensTest, ALongRankingPinsThePlayersRowUnderTheList) {
     ASSERT_TRUE(board->pinnedRow->GetGameObject().ActiveInHierarchy());
     harness.Seconds(0.5);
     Capture("leaderboard_pinned");
-    const glm::vec3 pinned = At(mztest::ScreenCentre(board->pinnedRow->GetGameObject()) + glm::vec2(40, 0));
+    const glm::vec3 pinned =
+        At(mztest::ScreenCentre(board->pinnedRow->GetGameObject()) + glm::vec2(40, 0));
     EXPECT_GT(pinned.r, pinned.b + 0.3f) << "the player's own row, in gold, under the list";
     EXPECT_EQ(board->pinnedRow->userRank->GetText(), "57");
 }

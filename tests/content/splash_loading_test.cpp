@@ -10,9 +10,7 @@
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "flow/loading.h"
-#include "ui/merger_loading.h"
 #include "flow/sound_manager.h"
-#include "ui/splash.h"
 #include "flow/ui_tap.h"
 #include "platform/core/scene.h"
 #include "platform/ui/canvas.h"
@@ -22,6 +20,8 @@
 #include "support/engine_fixture.h"
 #include "support/returning_player.h"
 #include "ui/fade_panel.h"
+#include "ui/merger_loading.h"
+#include "ui/splash.h"
 
 namespace {
 
@@ -92,7 +92,8 @@ TEST_F(SplashTest, TheGameBootsIntoLevelOneWhosePlayButtonStartsIt) {
     EXPECT_EQ(states.events[0].State, MzLevelState::Start);
     EXPECT_EQ(states.events[1].State, MzLevelState::Load);
     EXPECT_NEAR(states.times[0], 4.2 + 2.0 / 60, 1.0 / 60 + 1e-6);
-    EXPECT_NEAR(states.times[1] - states.times[0], 0.25, 1.0 / 60 + 1e-6) << "covered only a moment";
+    EXPECT_NEAR(states.times[1] - states.times[0], 0.25, 1.0 / 60 + 1e-6)
+        << "covered only a moment";
 
     harness.Seconds(0.6);
     mztest::TapObject(harness, *harness.ActiveScene().Find("PlayButton"));

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "flow/event_log.h"
+#include "flow/play_button.h"
+#include "flow/privacy_policy_button.h"
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/device/haptics.h"
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
-#include "flow/play_button.h"
-#include "flow/privacy_policy_button.h"
 
 namespace {
 
@@ -96,8 +96,8 @@ TEST_F(GameManagerTest, LoadLevelRepairsAStoredLevelWithoutAScene) {
         int level, number, low, high;  // repaired level in [low, high]
     };
     const Case cases[] = {
-        {0, 1, 1, 1},   {-3, 5, 5, 5},     {INT32_MIN, 40, 4, 9},
-        {13, 0, 1, 1},  {14, 7, 7, 7},     {0, 13, 1, 1},  // 13 and 14: past the registered scenes
+        {0, 1, 1, 1},  {-3, 5, 5, 5}, {INT32_MIN, 40, 4, 9},
+        {13, 0, 1, 1}, {14, 7, 7, 7}, {0, 13, 1, 1},  // 13 and 14: past the registered scenes
     };
     manager->maxLevels = 14;  // two more than there are scenes
     manager->minLevelAfterMaxLevels = 4;
@@ -115,7 +115,8 @@ TEST_F(GameManagerTest, LoadLevelRepairsAStoredLevelWithoutAScene) {
         EXPECT_LE(repaired, c.high);
         EXPECT_EQ(Active(), "Level " + std::to_string(repaired));
         ASSERT_EQ(harness.Errors().size(), 1u);
-        EXPECT_NE(harness.Errors()[0].find(std::to_string(c.level)), std::string::npos) << harness.Errors()[0];
+        EXPECT_NE(harness.Errors()[0].find(std::to_string(c.level)), std::string::npos)
+            << harness.Errors()[0];
     }
 }
 

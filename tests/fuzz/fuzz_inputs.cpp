@@ -91,10 +91,12 @@ std::string Mutate(std::string input, const std::vector<std::string>& corpus, Rn
         const std::size_t at = rng.Below(input.size() + 1);
         switch (rng.Below(text ? 7 : 6)) {
             case 0:  // flip a bit
-                if (!input.empty()) input[rng.Below(input.size())] ^= static_cast<char>(1u << rng.Below(8));
+                if (!input.empty())
+                    input[rng.Below(input.size())] ^= static_cast<char>(1u << rng.Below(8));
                 break;
             case 1:  // a byte that readers treat specially
-                if (!input.empty()) input[rng.Below(input.size())] = kSpecial[rng.Below(kSpecial.size())];
+                if (!input.empty())
+                    input[rng.Below(input.size())] = kSpecial[rng.Below(kSpecial.size())];
                 break;
             case 2:  // cut a run
                 input.erase(at, 1 + rng.Below(text ? 16 : 4096));
@@ -123,8 +125,10 @@ std::string Mutate(std::string input, const std::vector<std::string>& corpus, Rn
                 break;
             case 6: {  // a deep or odd value where JSON expects one
                 static constexpr std::array<std::string_view, 8> kValues = {
-                    "1e400", "-0", "18446744073709551616", "\"\\ud800\"", "null", "[[[[[[[[[[", "4294967297", "-9223372036854775809"};
-                input.insert(std::min(at, input.size()), std::string(kValues[rng.Below(kValues.size())]));
+                    "1e400", "-0",         "18446744073709551616", "\"\\ud800\"",
+                    "null",  "[[[[[[[[[[", "4294967297",           "-9223372036854775809"};
+                input.insert(std::min(at, input.size()),
+                             std::string(kValues[rng.Below(kValues.size())]));
                 break;
             }
         }
@@ -133,7 +137,8 @@ std::string Mutate(std::string input, const std::vector<std::string>& corpus, Rn
 }
 
 // A store file (with, now and then, a WAL beside it) must open into a store that keeps a write.
-bool RunStore(const std::string& bytes, const std::string& wal, const fs::path& folder, std::string& why) {
+bool RunStore(const std::string& bytes, const std::string& wal, const fs::path& folder,
+              std::string& why) {
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder);
@@ -189,7 +194,8 @@ bool RunJson(const std::string& text, std::string& why) {
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: fuzz_inputs store|json CORPUS_DIR [--runs N] [--seed S] [--verbose]\n");
+    std::fprintf(stderr,
+                 "usage: fuzz_inputs store|json CORPUS_DIR [--runs N] [--seed S] [--verbose]\n");
     return 2;
 }
 
@@ -248,11 +254,14 @@ int main(int argc, char** argv) {
         const std::size_t pick = rng.Below(corpus.size());
         // Now and then the seed itself, unchanged: it must pass as it is.
         const bool asIs = rng.Below(16) == 0;
-        const std::string input = asIs ? corpus[pick] : Mutate(corpus[pick], corpus, rng, mode == "json");
+        const std::string input =
+            asIs ? corpus[pick] : Mutate(corpus[pick], corpus, rng, mode == "json");
         std::string why;
         bool ok;
         if (mode == "store") {
-            const std::string wal = rng.Below(8) == 0 ? Mutate(corpus[rng.Below(corpus.size())], corpus, rng, false) : "";
+            const std::string wal =
+                rng.Below(8) == 0 ? Mutate(corpus[rng.Below(corpus.size())], corpus, rng, false)
+                                  : "";
             ok = RunStore(input, wal, folder, why);
         } else {
             ok = RunJson(input, why);
@@ -261,15 +270,16 @@ int main(int argc, char** argv) {
             const fs::path kept = fs::path(scratch) / ("failing-" + std::to_string(run));
             WriteFile(kept, input);
             std::fprintf(stderr, "fuzz_inputs: input %lld (seed %s): %s; kept as %s\n", run,
-                         files[pick].filename().string().c_str(), why.c_str(), kept.string().c_str());
+                         files[pick].filename().string().c_str(), why.c_str(),
+                         kept.string().c_str());
             status = 1;
             break;
         }
     }
     if (status == 0) {
         fs::remove_all(scratch, ec);
-        std::printf("fuzz_inputs %s: %lld inputs from %zu seeds, seed %llu: all sound\n", mode.c_str(), runs,
-                    corpus.size(), static_cast<unsigned long long>(seed));
+        std::printf("fuzz_inputs %s: %lld inputs from %zu seeds, seed %llu: all sound\n",
+                    mode.c_str(), runs, corpus.size(), static_cast<unsigned long long>(seed));
     }
     return status;
 }

@@ -164,10 +164,12 @@ TEST_F(AudioTest, HeadlessEngineUsesTheRecordingNullDevice) {
 TEST_F(AudioTest, TheRecordOfPlaysStaysBounded) {
     const AudioClipPtr kick = ClipSynth::Kick();
     constexpr int kPlays = 10 * static_cast<int>(NullAudioDevice::kKeptPlays);
-    for (int i = 1; i <= kPlays; ++i) audio.PlayClipAtPoint(kick, {static_cast<float>(i), 0, 0}, 1.0f);
+    for (int i = 1; i <= kPlays; ++i)
+        audio.PlayClipAtPoint(kick, {static_cast<float>(i), 0, 0}, 1.0f);
     EXPECT_GE(audio.Plays().size(), NullAudioDevice::kKeptPlays);
     EXPECT_LE(audio.Plays().size(), 2 * NullAudioDevice::kKeptPlays);
-    EXPECT_EQ(audio.Plays().back().position.x, static_cast<float>(kPlays)) << "the latest play is kept";
+    EXPECT_EQ(audio.Plays().back().position.x, static_cast<float>(kPlays))
+        << "the latest play is kept";
 }
 
 TEST_F(AudioTest, ClipAtPointIsRecordedAndFadesWithDistanceFromTheListener) {

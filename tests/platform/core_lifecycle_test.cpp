@@ -143,8 +143,8 @@ TEST_F(EngineTest, ObjectsAlreadyAwakeReactAtOnceToChangesMadeWhileATemplateIsCo
         j.Add("built");
     };
     engine::Instantiate(tmpl);
-    EXPECT_EQ(j.Take(), (Lines{"lamp.disable", "sleeper.create", "sleeper.enable", "built", "copy.create",
-                               "copy.enable"}));
+    EXPECT_EQ(j.Take(), (Lines{"lamp.disable", "sleeper.create", "sleeper.enable", "built",
+                               "copy.create", "copy.enable"}));
 }
 
 TEST_F(EngineTest, TemplateCopiedInsideASceneBuilderWakesWithTheScene) {

@@ -179,7 +179,8 @@ TEST_F(HapticsTest, PlaysAreRecordedAndOnlyNotedInDevelopmentWithoutAController)
 }
 
 TEST_F(HapticsTest, TheRecordOfPlaysStaysBounded) {
-    for (std::size_t i = 0; i < 10 * Haptics::kKeptPlays; ++i) haptics.Play(HapticPreset::MediumImpact);
+    for (std::size_t i = 0; i < 10 * Haptics::kKeptPlays; ++i)
+        haptics.Play(HapticPreset::MediumImpact);
     haptics.Play(HapticPreset::RigidImpact);
     EXPECT_GE(haptics.Plays().size(), Haptics::kKeptPlays);
     EXPECT_LE(haptics.Plays().size(), 2 * Haptics::kKeptPlays);

@@ -4,8 +4,8 @@
 
 #include <array>
 #include <cstdint>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -154,7 +154,9 @@ TEST(JsonTest, MissingUnknownAndIllTypedMembersKeepTheirDefaults) {
 // Enumerations without a fixed underlying type hold only their members' bit range: other values
 // are refused (casting them would be undefined), as are numbers past a float's range.
 enum Side { Home, Away, Neutral };
-constexpr auto MzEnumMembers(Side) { return std::array<std::string_view, 3>{"Home", "Away", "Neutral"}; }
+constexpr auto MzEnumMembers(Side) {
+    return std::array<std::string_view, 3>{"Home", "Away", "Neutral"};
+}
 enum Wide : long long { Small, Large = 1LL << 40 };
 
 struct Fixture {

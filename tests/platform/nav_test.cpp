@@ -58,7 +58,9 @@ class NavTest : public mztest::EngineTest {
         return agent;
     }
     static glm::vec3 At(const NavMeshAgent& a) { return a.GetTransform().Position(); }
-    static float Flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+    static float Flat(glm::vec3 a, glm::vec3 b) {
+        return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+    }
     // Closer than `r` to the wall's footprint.
     static bool InWall(glm::vec3 p, float r) {
         const glm::vec2 nearest(std::clamp(p.x, -7.0f, 3.0f), std::clamp(p.z, -0.5f, 0.5f));
@@ -71,7 +73,7 @@ class NavTest : public mztest::EngineTest {
 TEST_F(NavTest, MeshTakesOnlyStaticCollidersOfItsLayers) {
     Box("Ground", {0, -0.5f, 0}, {20, 1, 30}, "Ground");
     Box("Wall", {-2, 1, 0}, {10, 2, 1}, "Default");
-    Box("Tiles", {0, 0.5f, 5}, {20, 1, 1}, "Board");        // not a chosen layer
+    Box("Tiles", {0, 0.5f, 5}, {20, 1, 1}, "Board");  // not a chosen layer
     Box("Trigger", {0, 1, -5}, {20, 2, 1}, "Default").GetComponent<BoxCollider>()->isTrigger = true;
     Box("Crate", {0, 1, 10}, {20, 2, 1}, "Default").AddComponent<engine::Rigidbody>();
     auto& nav = NavigationWorld::Current();
@@ -118,12 +120,14 @@ TEST_P(NavStopTest, WalksAroundTheWallAndStopsWithinItsStoppingDistance) {
         EXPECT_TRUE(agent.PathPending());
         float walked = 0;
         glm::vec3 last = At(agent);
-        const bool arrived = harness.FramesUntil([&] {
-            EXPECT_FALSE(InWall(At(agent), 0.3f)) << At(agent).x << ", " << At(agent).z;
-            walked += Flat(At(agent), last);
-            last = At(agent);
-            return agent.HasPath() && glm::length(agent.Velocity()) < 0.01f;
-        }, 1200);
+        const bool arrived = harness.FramesUntil(
+            [&] {
+                EXPECT_FALSE(InWall(At(agent), 0.3f)) << At(agent).x << ", " << At(agent).z;
+                walked += Flat(At(agent), last);
+                last = At(agent);
+                return agent.HasPath() && glm::length(agent.Velocity()) < 0.01f;
+            },
+            1200);
         ASSERT_TRUE(arrived);
         EXPECT_FALSE(agent.PathPending());
         EXPECT_LE(Flat(At(agent), goal), stopping + 0.1f);
@@ -141,12 +145,14 @@ TEST_F(NavTest, FollowsADestinationThatMovesEveryFrameAndStopsShortOfIt) {
     agent.stoppingDistance = 1;
     glm::vec3 enemy{-6, 0, 3};
     // The enemy walks along behind the wall, then stands; the fighter chases it round the wall.
-    const bool caught = harness.FramesUntil([&] {
-        if (enemy.x < 6) enemy.x += 2.0f / 60;
-        agent.SetDestination(enemy);
-        EXPECT_FALSE(InWall(At(agent), 0.3f)) << At(agent).x << ", " << At(agent).z;
-        return enemy.x >= 6 && glm::length(agent.Velocity()) < 0.01f;
-    }, 1200);
+    const bool caught = harness.FramesUntil(
+        [&] {
+            if (enemy.x < 6) enemy.x += 2.0f / 60;
+            agent.SetDestination(enemy);
+            EXPECT_FALSE(InWall(At(agent), 0.3f)) << At(agent).x << ", " << At(agent).z;
+            return enemy.x >= 6 && glm::length(agent.Velocity()) < 0.01f;
+        },
+        1200);
     ASSERT_TRUE(caught);
     EXPECT_LE(Flat(At(agent), enemy), 1.1f);
     EXPECT_GE(Flat(At(agent), enemy), 0.7f);
@@ -195,10 +201,12 @@ TEST_F(NavTest, TwoAgentsCrossingPassWithoutWalkingThroughEachOther) {
     ASSERT_TRUE(a.SetDestination({0, 0, 8}));
     ASSERT_TRUE(b.SetDestination({0.1f, 0, -8}));
     float closest = 100;
-    const bool crossed = harness.FramesUntil([&] {
-        closest = std::min(closest, Flat(At(a), At(b)));
-        return Flat(At(a), {0, 0, 8}) < 0.2f && Flat(At(b), {0.1f, 0, -8}) < 0.2f;
-    }, 1200);
+    const bool crossed = harness.FramesUntil(
+        [&] {
+            closest = std::min(closest, Flat(At(a), At(b)));
+            return Flat(At(a), {0, 0, 8}) < 0.2f && Flat(At(b), {0.1f, 0, -8}) < 0.2f;
+        },
+        1200);
     EXPECT_TRUE(crossed);
     EXPECT_GE(closest, 0.9f * (a.radius + b.radius));
 }
@@ -247,8 +255,11 @@ TEST_P(NavOffMeshTest, AgentSaysSoAndStandsStill) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NavOffMeshTest,
-    ::testing::Values(OffMeshCase{"FarOffTheArena", true, {40, 0, 0}, "is not on the navigation mesh: it stands still"},
-                      OffMeshCase{"NoMesh", false, {0, 0, 0}, "has no navigation mesh to walk on: it stands still"}),
+    ::testing::Values(
+        OffMeshCase{
+            "FarOffTheArena", true, {40, 0, 0}, "is not on the navigation mesh: it stands still"},
+        OffMeshCase{
+            "NoMesh", false, {0, 0, 0}, "has no navigation mesh to walk on: it stands still"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NavTest, TimeScaleZeroFreezesAgents) {

@@ -111,8 +111,12 @@ TEST(RandomStreamTest, TheDesktopBotDrawsWhatItDrewBefore) {
     std::mt19937 generator(21);
     for (int i = 0; i < 30000; ++i) {
         const std::size_t count = 1 + static_cast<std::size_t>(i % 40);
-        ASSERT_EQ(stream.Index(count), std::uniform_int_distribution<std::size_t>(0, count - 1)(generator)) << i;
-        ASSERT_EQ(stream.Uniform(0.6f, 1.2f), std::uniform_real_distribution<float>(0.6f, 1.2f)(generator)) << i;
+        ASSERT_EQ(stream.Index(count),
+                  std::uniform_int_distribution<std::size_t>(0, count - 1)(generator))
+            << i;
+        ASSERT_EQ(stream.Uniform(0.6f, 1.2f),
+                  std::uniform_real_distribution<float>(0.6f, 1.2f)(generator))
+            << i;
     }
 }
 #endif

@@ -22,8 +22,8 @@
 #include "platform/render/outline.h"
 #include "platform/render/particle_burst.h"
 #include "platform/render/render_system.h"
-#include "platform/test_scene/test_scene.h"
 #include "platform/render/text_mesh_3d.h"
+#include "platform/test_scene/test_scene.h"
 #include "support/engine_fixture.h"
 #include "support/temp_dir.h"
 
@@ -344,24 +344,38 @@ TEST_F(RenderTest, AChangedMaterialShowsInTheNextFrame) {
         std::function<bool(const DrawItem&)> shows;
     };
     const std::vector<Case> cases = {
-        {"colour", [](MeshRenderer&, Material& m) { m.SetColor({0, 1, 0, 1}); },
+        {"colour",
+         [](MeshRenderer&, Material& m) {
+             m.SetColor({0, 1, 0, 1});
+         },
          [](const DrawItem& d) { return d.baseColor == glm::vec4(0, 1, 0, 1); }},
         {"texture", [&](MeshRenderer&, Material& m) { m.SetMainTexture(tex); },
          [&](const DrawItem& d) { return d.baseMap == tex.get(); }},
-        {"tiling", [](MeshRenderer&, Material& m) { m.SetMainTextureScale({3, 2}); },
+        {"tiling",
+         [](MeshRenderer&, Material& m) {
+             m.SetMainTextureScale({3, 2});
+         },
          [](const DrawItem& d) { return d.mapScale == glm::vec2(3, 2); }},
-        {"emission value", [](MeshRenderer&, Material& m) {
+        {"emission value",
+         [](MeshRenderer&, Material& m) {
              m.EnableKeyword("_EmissionEnabled");
              m.SetColor(Shader::EmissionColorId(), {0.5f, 0, 0, 1});
          },
          [](const DrawItem& d) { return d.emission == glm::vec3(0.5f, 0, 0); }},
         {"shader", [](MeshRenderer&, Material& m) { m.SetShader(*Shader::Find("Unlit")); },
          [](const DrawItem& d) { return !d.lit; }},
-        {"fade", [](MeshRenderer&, Material& m) { m.SetColor({1, 0, 0, 0.5f}); },
+        {"fade",
+         [](MeshRenderer&, Material& m) {
+             m.SetColor({1, 0, 0, 0.5f});
+         },
          [](const DrawItem& d) { return d.blend == BlendMode::Alpha; }},
-        {"assigned over", [](MeshRenderer&, Material& m) { m = *Material::Create("Other", {0, 0, 1, 1}); },
+        {"assigned over",
+         [](MeshRenderer&, Material& m) {
+             m = *Material::Create("Other", {0, 0, 1, 1});
+         },
          [](const DrawItem& d) { return d.baseColor == glm::vec4(0, 0, 1, 1); }},
-        {"slot swapped", [](MeshRenderer& r, Material&) {
+        {"slot swapped",
+         [](MeshRenderer& r, Material&) {
              r.SetSharedMaterial(Material::Create("Swap", {1, 1, 0, 1}));
          },
          [](const DrawItem& d) { return d.baseColor == glm::vec4(1, 1, 0, 1); }},

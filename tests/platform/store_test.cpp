@@ -1,8 +1,8 @@
 #include "platform/store/store.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -317,7 +317,8 @@ void RawSql(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
     char* error = nullptr;
-    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
     sqlite3_free(error);
     sqlite3_close(db);
 }
@@ -335,9 +336,9 @@ void WriteProgress(const fs::path& file) {
 // Rows whose value is not of their kind read as absent (each reported once), whatever they hold.
 TEST_F(StoreFileTest, DamagedValuesReadAsAbsent) {
     const char* rows[] = {
-        "'IntText', 1, 'x'",   "'IntNull', 1, NULL",     "'IntBlob', 1, X'00'",
+        "'IntText', 1, 'x'",   "'IntNull', 1, NULL",          "'IntBlob', 1, X'00'",
         "'IntReal', 1, 1.5",   "'IntWide', 1, 1099511627776", "'UnknownKind', 7, 3",
-        "'TextKind', 'x', 3",  "'FloatText', 2, 'x'",    "'TextNull', 3, NULL",
+        "'TextKind', 'x', 3",  "'FloatText', 2, 'x'",         "'TextNull', 3, NULL",
         "'TextNumber', 3, 12",
     };
     WriteProgress(path);
@@ -353,7 +354,9 @@ TEST_F(StoreFileTest, DamagedValuesReadAsAbsent) {
         EXPECT_EQ(store.GetString(key, "none"), "none");
         EXPECT_EQ(store.KindOf(key), std::nullopt);
         EXPECT_EQ(std::count_if(log.Lines().begin(), log.Lines().end(),
-                                [&](const auto& l) { return l.text.find('"' + key + '"') != std::string::npos; }),
+                                [&](const auto& l) {
+                                    return l.text.find('"' + key + '"') != std::string::npos;
+                                }),
                   1);
     }
     EXPECT_EQ(store.GetInt("MzLevel", 1), 5);
@@ -386,7 +389,8 @@ TEST_F(StoreFileTest, UnwritableFileCarriesItsKeysIntoAFreshStore) {
     EXPECT_EQ(store.GetInt("MzLevel", 1), 5);
     bool kept = false;
     for (const auto& entry : fs::directory_iterator(path.parent_path()))
-        if (entry.path().filename().string().starts_with("store.db.readonly-")) kept = kept || ReadBytes(entry.path()) == old;
+        if (entry.path().filename().string().starts_with("store.db.readonly-"))
+            kept = kept || ReadBytes(entry.path()) == old;
     EXPECT_TRUE(kept);
 }
 

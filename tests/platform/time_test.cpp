@@ -200,7 +200,8 @@ TEST(FramePacing, PresentingTriesAdaptiveVsyncThenVsyncThenNone) {
 
 // Runs `frames` real-clock frames on the test clock, each working 2 ms.
 struct PacedRun {
-    PacedRun(int target, int display, bool canWait, engine::ClockKind kind = engine::ClockKind::Real)
+    PacedRun(int target, int display, bool canWait,
+             engine::ClockKind kind = engine::ClockKind::Real)
         : events(clock, canWait), harness({.clock = kind, .realClock = &clock}) {
         harness.GetEngine().AddInputSource(&events);
         Time::SetTargetFrameRate(target);

@@ -127,19 +127,43 @@ TEST_F(TransformTest, KeptWorldMatricesFollowEveryMove) {
         std::function<void()> run;
     };
     const std::vector<Move> moves = {
-        {"parent local position", [&] { parent->SetLocalPosition({3, 1, 0}); }},
+        {"parent local position",
+         [&] {
+             parent->SetLocalPosition({3, 1, 0});
+         }},
         {"parent local rotation", [&] { parent->SetLocalRotation(Yaw(30)); }},
         {"parent local scale", [&] { parent->SetLocalScale(glm::vec3(0.5f)); }},
-        {"parent euler angles", [&] { parent->SetLocalEulerAngles({0, 45, 0}); }},
-        {"parent world position", [&] { parent->SetPosition({-2, 0, 4}); }},
+        {"parent euler angles",
+         [&] {
+             parent->SetLocalEulerAngles({0, 45, 0});
+         }},
+        {"parent world position",
+         [&] {
+             parent->SetPosition({-2, 0, 4});
+         }},
         {"parent world rotation", [&] { parent->SetRotation(Yaw(-60)); }},
-        {"parent rotate", [&] { parent->Rotate({0, 15, 0}); }},
-        {"parent translate", [&] { parent->Translate({1, 0, 0}); }},
-        {"parent look at", [&] { parent->LookAt({0, 0, 0}); }},
-        {"child moved", [&] { child->SetLocalPosition({0, 2, 0}); }},
+        {"parent rotate",
+         [&] {
+             parent->Rotate({0, 15, 0});
+         }},
+        {"parent translate",
+         [&] {
+             parent->Translate({1, 0, 0});
+         }},
+        {"parent look at",
+         [&] {
+             parent->LookAt({0, 0, 0});
+         }},
+        {"child moved",
+         [&] {
+             child->SetLocalPosition({0, 2, 0});
+         }},
         {"child reparented, pose kept", [&] { child->SetParent(&other); }},
         {"child reparented, locals kept", [&] { child->SetParent(parent, false); }},
-        {"new parent moved", [&] { other.SetLocalPosition({1, 1, 1}); }},
+        {"new parent moved",
+         [&] {
+             other.SetLocalPosition({1, 1, 1});
+         }},
         {"parent reparented", [&] { parent->SetParent(&other, false); }},
         {"grandparent moved", [&] { other.SetLocalRotation(Yaw(120)); }},
         {"grandchild itself", [&] { grand.SetLocalScale(glm::vec3(3)); }},

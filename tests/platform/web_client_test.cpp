@@ -21,8 +21,7 @@ using mztest::TestWebServer;
 
 // Polls like a frame loop (a millisecond between frames) until the condition holds; the wall
 // limit only keeps a broken client from hanging the suite. Returns the number of polls.
-int PollUntil(WebClient& web, const std::function<bool()>& done,
-              std::chrono::seconds limit = 10s) {
+int PollUntil(WebClient& web, const std::function<bool()>& done, std::chrono::seconds limit = 10s) {
     const auto until = std::chrono::steady_clock::now() + limit;
     int polls = 0;
     while (!done() && std::chrono::steady_clock::now() < until) {
@@ -114,8 +113,9 @@ TEST(WebClient, GetAndBothPostFormsReachTheServerAndCompleteInsidePoll) {
         bodies.push_back(r.body);
     }
     std::sort(bodies.begin(), bodies.end());
-    EXPECT_EQ(bodies, (std::vector<std::string>{"GET /get?x=1 ", "POST /form name=Mia%20Lee&score=3",
-                                                "POST /json [{\"event\":\"start\"}]"}));
+    EXPECT_EQ(bodies,
+              (std::vector<std::string>{"GET /get?x=1 ", "POST /form name=Mia%20Lee&score=3",
+                                        "POST /json [{\"event\":\"start\"}]"}));
     const auto seen = server.Requests();
     ASSERT_EQ(seen.size(), 3u);
     for (const auto& s : seen) {
@@ -218,7 +218,8 @@ TEST(WebClient, AtMostTheConfiguredNumberOnTheWireTheRestQueuedInOrder) {
     // Queued requests leave the queue in order: the server sees them two by two.
     const auto seen = server.Requests();
     ASSERT_EQ(seen.size(), 6u);
-    std::vector<std::string> firstTwo{seen[0].path, seen[1].path}, lastTwo{seen[4].path, seen[5].path};
+    std::vector<std::string> firstTwo{seen[0].path, seen[1].path},
+        lastTwo{seen[4].path, seen[5].path};
     std::sort(firstTwo.begin(), firstTwo.end());
     std::sort(lastTwo.begin(), lastTwo.end());
     EXPECT_EQ(firstTwo, (std::vector<std::string>{"/0", "/1"}));
@@ -233,9 +234,11 @@ TEST(WebClient, CancelledOrOutlivedRequestsNeverComplete) {
     int completions = 0;
     {
         WebClient web;
-        const auto running = web.Get(server.Url() + "/a", [&](const WebResponse&) { ++completions; });
+        const auto running =
+            web.Get(server.Url() + "/a", [&](const WebResponse&) { ++completions; });
         web.Poll();  // on the wire
-        const auto queued = web.Get(server.Url() + "/b", [&](const WebResponse&) { ++completions; });
+        const auto queued =
+            web.Get(server.Url() + "/b", [&](const WebResponse&) { ++completions; });
         web.Cancel(running);
         web.Cancel(queued);
         web.Cancel(12345);

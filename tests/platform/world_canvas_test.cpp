@@ -88,7 +88,8 @@ TEST_F(WorldCanvasTest, FacingTheCameraWhateverItsTurn) {
     const UiQuad& q = Quads()[0];
     EXPECT_NEAR(q.corners[0].y, q.corners[1].y, 1e-3f);  // level on screen
     const glm::vec3 centre{1, 2, 4};
-    const float width = glm::distance(ScreenOf(centre - cam.Right()), ScreenOf(centre + cam.Right()));
+    const float width =
+        glm::distance(ScreenOf(centre - cam.Right()), ScreenOf(centre + cam.Right()));
     EXPECT_NEAR(q.corners[1].x - q.corners[0].x, width, 0.05f);  // its full 2 m
     EXPECT_NEAR((q.corners[0].x + q.corners[1].x) / 2, ScreenOf(centre).x, 0.05f);
 }

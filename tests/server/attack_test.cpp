@@ -41,12 +41,18 @@ double P99(std::vector<double> ms) {
 
 std::string Name(Attack a) {
     switch (a) {
-        case Attack::Idle: return "Idle";
-        case Attack::Slowloris: return "Slowloris";
-        case Attack::SlowBody: return "SlowBody";
-        case Attack::NeverRead: return "NeverRead";
-        case Attack::HeaderStream: return "HeaderStream";
-        case Attack::ConnectFlood: return "ConnectFlood";
+        case Attack::Idle:
+            return "Idle";
+        case Attack::Slowloris:
+            return "Slowloris";
+        case Attack::SlowBody:
+            return "SlowBody";
+        case Attack::NeverRead:
+            return "NeverRead";
+        case Attack::HeaderStream:
+            return "HeaderStream";
+        case Attack::ConnectFlood:
+            return "ConnectFlood";
     }
     return "?";
 }
@@ -67,7 +73,7 @@ double ResidentMb(pid_t pid) {
 
 // Runs one attack on its own thread until stopped (or its time bound passes).
 class Attacker {
-public:
+  public:
     Attacker(int port, Attack kind) : _port(port), _kind(kind) {
         _thread = std::thread([this] { Run(); });
         // Until the connections are in (the flood counts as in at once).
@@ -80,10 +86,11 @@ public:
     }
     bool Ready() const { return _ready; }
 
-private:
+  private:
     std::string Opening() const {
         switch (_kind) {
-            case Attack::Slowloris: return "GET /get?publicKey=";
+            case Attack::Slowloris:
+                return "GET /get?publicKey=";
             case Attack::SlowBody:
                 return "POST /entry/upload HTTP/1.1\r\nHost: a\r\nContent-Type: "
                        "application/x-www-form-urlencoded\r\nContent-Length: 4000\r\n\r\n";
@@ -92,20 +99,24 @@ private:
                 for (int i = 0; i < 200; ++i) many += "GET /nowhere HTTP/1.1\r\nHost: a\r\n\r\n";
                 return many;
             }
-            case Attack::HeaderStream: return "GET /get HTTP/1.1\r\nHost: a\r\n";
-            default: return {};
+            case Attack::HeaderStream:
+                return "GET /get HTTP/1.1\r\nHost: a\r\n";
+            default:
+                return {};
         }
     }
     std::string Trickle() const {
         switch (_kind) {
             case Attack::Slowloris:
-            case Attack::SlowBody: return "a";
+            case Attack::SlowBody:
+                return "a";
             case Attack::HeaderStream: {
                 std::string lines;
                 for (int i = 0; i < 16; ++i) lines += "X-Pad: " + std::string(56, 'p') + "\r\n";
                 return lines;
             }
-            default: return {};
+            default:
+                return {};
         }
     }
 
@@ -161,7 +172,7 @@ private:
 };
 
 class AttackTest : public ::testing::TestWithParam<Attack> {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // The attacker's connections and the server's both count against the limit.
         rlimit limit{};
@@ -181,8 +192,8 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     CommandResult created = RunLeaderboard({"board", "create", "Main", "--db", db});
     ASSERT_EQ(created.exitCode, 0);
     const std::string key = created.out.substr(0, 32);
-    const std::vector<std::string> serve{"--db", db, "--rate", "0", "--threads", "2",
-                                         "--max-connections-per-address", "2000"};
+    const std::vector<std::string> serve{
+        "--db", db, "--rate", "0", "--threads", "2", "--max-connections-per-address", "2000"};
     auto server = std::make_unique<ServerProcess>(serve);
     ASSERT_TRUE(server->Ready());
     mztest::TestHttpClient client(server->Port());
@@ -221,15 +232,15 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
         for (int f = 0; f < kFetchesPerRound; ++f) {
             const auto t0 = Clock::now();
             auto fetched = client.Get(fetch);
-            fetchMs.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            fetchMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
             ASSERT_TRUE(fetched) << "fetch " << i << ": " << client.Error();
             EXPECT_EQ(fetched->status, 200);
         }
-        auto uploaded = client.Post("/entry/upload",
-                                    "publicKey=" + key + "&username=Good&score=" +
-                                        std::to_string(i) + "&extra=&userGuid=" + guid->body,
-                                    "application/x-www-form-urlencoded");
+        auto uploaded =
+            client.Post("/entry/upload",
+                        "publicKey=" + key + "&username=Good&score=" + std::to_string(i) +
+                            "&extra=&userGuid=" + guid->body,
+                        "application/x-www-form-urlencoded");
         ASSERT_TRUE(uploaded) << "upload " << i << ": " << client.Error();
         ASSERT_EQ(uploaded->status, 200);
         acknowledged = i;
@@ -238,10 +249,10 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     }
     std::sort(fetchMs.begin(), fetchMs.end());
     double p99 = P99(fetchMs);
-    std::printf("%s: fetch median %.2f ms, p99 %.2f ms (without the attack %.2f ms); server RSS "
-                "%.0f MB -> peak %.0f MB\n",
-                Name(GetParam()).c_str(), fetchMs[fetchMs.size() / 2], p99, quietP99, startMb,
-                peakMb);
+    std::printf(
+        "%s: fetch median %.2f ms, p99 %.2f ms (without the attack %.2f ms); server RSS "
+        "%.0f MB -> peak %.0f MB\n",
+        Name(GetParam()).c_str(), fetchMs[fetchMs.size() / 2], p99, quietP99, startMb, peakMb);
     for (int window = 2; window <= 3 && p99 >= p99Bound; ++window) {
         // A burst of the machine's other work may land in one window; a server that stalls under
         // the attack stalls in the next ones too.
@@ -249,9 +260,9 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
         for (int i = 0; i < 40 * kFetchesPerRound; ++i) {
             const auto t0 = Clock::now();
             auto fetched = client.Get(fetch);
-            fetchMs.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-            ASSERT_TRUE(fetched && fetched->status == 200) << "fetch " << i << ": " << client.Error();
+            fetchMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            ASSERT_TRUE(fetched && fetched->status == 200)
+                << "fetch " << i << ": " << client.Error();
         }
         p99 = P99(fetchMs);
         std::printf("%s: window %d: fetch p99 %.2f ms\n", Name(GetParam()).c_str(), window, p99);

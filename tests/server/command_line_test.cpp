@@ -28,7 +28,7 @@ TEST(LeaderboardCommandLine, BadArgumentsExitWithTwo) {
         {"serve", "--host", "0.0.0.0", "--db", db},  // plain HTTP off loopback
         {"serve", "--host", "192.0.2.1", "--db", db},
         {"serve", "--host", "::ffff:192.0.2.1", "--db", db},  // not loopback once resolved
-        {"serve", "--cert", cert, "--db", db},  // a certificate without its key
+        {"serve", "--cert", cert, "--db", db},                // a certificate without its key
         {"serve", "--db", db, "--postgres", "host=/nowhere"},
         {"serve", "--port", "70000", "--db", db},
         {"serve", "--max-entries", "0", "--db", db},
@@ -115,7 +115,9 @@ TEST(LeaderboardCommandLine, BoardNamesAreCheckedAndListedEscaped) {
         {"two\nlines", 2},
         {"red\x1B[31m", 2},
         {"tab\there", 2},
-        {"abc\xE2\x80\xAE" "cba", 2},  // right-to-left override
+        {"abc\xE2\x80\xAE"
+         "cba",
+         2},  // right-to-left override
         {"bad\xC3", 2},
     };
     for (const Case& c : cases) {

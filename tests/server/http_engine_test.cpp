@@ -17,7 +17,7 @@ using namespace std::chrono_literals;
 
 // A server over a fresh SQLite file with one board, its limits off.
 class HttpEngineTest : public ::testing::Test {
-protected:
+  protected:
     void Start(std::vector<std::string> extra = {}) {
         const std::string db = (_dir.Path() / "b.db").string();
         if (_key.empty()) {
@@ -50,8 +50,9 @@ protected:
 
 TEST_F(HttpEngineTest, StrictParsingRefusesAmbiguousRequests) {
     Start();
-    const std::string upload = "POST /entry/upload HTTP/1.1\r\nHost: a\r\n"
-                               "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string upload =
+        "POST /entry/upload HTTP/1.1\r\nHost: a\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n";
     std::string manyHeaders;
     for (int i = 0; i < 65; ++i) manyHeaders += "X-H" + std::to_string(i) + ": 1\r\n";
     const std::vector<std::tuple<const char*, std::string, int>> cases{
@@ -67,8 +68,8 @@ TEST_F(HttpEngineTest, StrictParsingRefusesAmbiguousRequests) {
         {"not HTTP", "\x16\x03\x01 hello\r\n\r\n", 400},
         {"65 header lines", Get("/authorize", manyHeaders), 431},
         {"a 9 KB header", Get("/authorize", "X-Big: " + std::string(9000, 'b') + "\r\n"), 431},
-        {"body over the limit",
-         upload + "Content-Length: 9000\r\n\r\n" + std::string(9000, 'p'), 413},
+        {"body over the limit", upload + "Content-Length: 9000\r\n\r\n" + std::string(9000, 'p'),
+         413},
         {"chunked body over the limit",
          upload + "Transfer-Encoding: chunked\r\n\r\n2328\r\n" + std::string(9000, 'p') +
              "\r\n0\r\n\r\n",
@@ -102,19 +103,18 @@ TEST_F(HttpEngineTest, PipelinedRequestsAreAnsweredInOrder) {
     EXPECT_EQ(answers[3].status, 404);
     EXPECT_EQ(answers[4].body, answers[2].body);
     // A client that stops sending after its request still gets its answer.
-    auto halfClosed = AnswersIn(
-        Converse(_server->Port(), UploadRequest(_key, _guid, "Third", 3), 5s, true));
+    auto halfClosed =
+        AnswersIn(Converse(_server->Port(), UploadRequest(_key, _guid, "Third", 3), 5s, true));
     ASSERT_EQ(halfClosed.size(), 1u);
     EXPECT_EQ(halfClosed[0].status, 200);
 }
 
 TEST_F(HttpEngineTest, MethodsAnswerWithoutSideEffects) {
     Start();
-    const std::string bytes = Get(FetchTarget(), {}, "HEAD") + Get("/authorize", {}, "HEAD") +
-                              Get("/entry/upload") + Get(FetchTarget(), {}, "DELETE") +
-                              Get("/get", {}, "OPTIONS") +
-                              Get(FetchTarget(), "Range: bytes=0-1\r\n") +
-                              Get(FetchTarget(), "Connection: close\r\n");
+    const std::string bytes =
+        Get(FetchTarget(), {}, "HEAD") + Get("/authorize", {}, "HEAD") + Get("/entry/upload") +
+        Get(FetchTarget(), {}, "DELETE") + Get("/get", {}, "OPTIONS") +
+        Get(FetchTarget(), "Range: bytes=0-1\r\n") + Get(FetchTarget(), "Connection: close\r\n");
     auto answers = AnswersIn(Converse(_server->Port(), bytes), {true});
     ASSERT_EQ(answers.size(), 7u);
     EXPECT_EQ(answers[0].status, 200);  // HEAD of the fetch: its length, no body
@@ -135,9 +135,10 @@ TEST_F(HttpEngineTest, MethodsAnswerWithoutSideEffects) {
 
 TEST_F(HttpEngineTest, CorsAnswersOnlyTheAllowedOrigins) {
     Start({"--allow-origin", "https://play.example", "--allow-origin", "http://127.0.0.1:8080"});
-    const std::string preflight = "Origin: https://play.example\r\n"
-                                  "Access-Control-Request-Method: POST\r\n"
-                                  "Access-Control-Request-Headers: content-type\r\n";
+    const std::string preflight =
+        "Origin: https://play.example\r\n"
+        "Access-Control-Request-Method: POST\r\n"
+        "Access-Control-Request-Headers: content-type\r\n";
     const std::string bytes = Get("/entry/upload", preflight, "OPTIONS") +
                               Get(FetchTarget(), "Origin: http://127.0.0.1:8080\r\n") +
                               Get(FetchTarget(), "Origin: https://evil.example\r\n") +
@@ -208,7 +209,7 @@ TEST(HttpEngineTls, ForwardSecretAeadSuitesOnlyAndAReloadKeepsConnections) {
     const std::vector<std::pair<std::string, bool>> suites{
         {"ECDHE-RSA-AES128-GCM-SHA256", true},
         {"ECDHE-RSA-CHACHA20-POLY1305", true},
-        {"AES128-GCM-SHA256", false},    // no forward secrecy
+        {"AES128-GCM-SHA256", false},     // no forward secrecy
         {"ECDHE-RSA-AES128-SHA", false},  // CBC with SHA-1
         {"AES256-SHA256", false},
     };

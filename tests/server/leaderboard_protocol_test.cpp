@@ -19,8 +19,8 @@ TEST(LeaderboardProtocol, DirectJsonIsTheEnginesJson) {
     };
     engine::Json expected = engine::Json::array();
     for (const auto& e : entries)
-        expected.push_back({{"Username", e.Username}, {"Score", e.Score}, {"Rank", e.Rank},
-                            {"Extra", e.Extra}});
+        expected.push_back(
+            {{"Username", e.Username}, {"Score", e.Score}, {"Rank", e.Rank}, {"Extra", e.Extra}});
     EXPECT_EQ(EntriesJson(entries), engine::ToJsonText(expected));
     EXPECT_EQ(EntriesJson({}), "[]");
     std::string one;

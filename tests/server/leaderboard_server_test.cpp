@@ -26,7 +26,9 @@ namespace mz::server::testing {
 namespace {
 
 enum class Storage { Sqlite, Postgres };
-void PrintTo(Storage s, std::ostream* os) { *os << (s == Storage::Sqlite ? "SQLite" : "PostgreSQL"); }
+void PrintTo(Storage s, std::ostream* os) {
+    *os << (s == Storage::Sqlite ? "SQLite" : "PostgreSQL");
+}
 
 struct Entry {
     std::string name;
@@ -49,7 +51,7 @@ std::string Encode(std::string_view text) {
 }
 
 class LeaderboardServerTest : public ::testing::TestWithParam<Storage> {
-public:
+  public:
     void SetUp() override {
         if (GetParam() == Storage::Postgres) {
             TempPostgres* pg = TempPostgres::Shared();
@@ -95,8 +97,8 @@ public:
         return res ? res->status : -1;
     }
 
-    int Upload(const std::string& key, const std::string& guid, const std::string& name,
-               int score, const std::string& extra = R"({"Gender":"Male"})") {
+    int Upload(const std::string& key, const std::string& guid, const std::string& name, int score,
+               const std::string& extra = R"({"Gender":"Male"})") {
         return PostForm("publicKey=" + Encode(key) + "&username=" + Encode(name) +
                         "&score=" + std::to_string(score) + "&extra=" + Encode(extra) +
                         "&userGuid=" + Encode(guid));
@@ -143,7 +145,9 @@ public:
     std::unique_ptr<mztest::TestHttpClient> _client;
 };
 
-MATCHER_P2(IsEntry, name, score, "") { return arg.name == name && arg.score == score; }
+MATCHER_P2(IsEntry, name, score, "") {
+    return arg.name == name && arg.score == score;
+}
 
 TEST_P(LeaderboardServerTest, RoutesAnswerTheGamesFields) {
     std::string key = CreateBoard();
@@ -154,8 +158,8 @@ TEST_P(LeaderboardServerTest, RoutesAnswerTheGamesFields) {
     EXPECT_NE(Authorize(), guid);
 
     EXPECT_EQ(Upload(key, guid, "Mia638400000000000000", 3, R"({"Gender":"Female"})"), 200);
-    auto res = _client->Get("/get?publicKey=" + key + "&userGuid=" + guid +
-                            "&isInAscendingOrder=False");
+    auto res =
+        _client->Get("/get?publicKey=" + key + "&userGuid=" + guid + "&isInAscendingOrder=False");
     ASSERT_TRUE(res);
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->Header("Content-Type"), "application/json");
@@ -193,8 +197,8 @@ TEST_P(LeaderboardServerTest, RanksAndTiesInBothOrders) {
     Start();
     // Uploads in order; equal scores rank by who reached the score first, and an upload that
     // keeps the score keeps the place.
-    const std::vector<Entry> uploads{{"A", 5}, {"B", 7}, {"C", 5}, {"D", 1}, {"E", 7},
-                                     {"A", 5}, {"F", 5}, {"D", 5}};
+    const std::vector<Entry> uploads{{"A", 5}, {"B", 7}, {"C", 5}, {"D", 1},
+                                     {"E", 7}, {"A", 5}, {"F", 5}, {"D", 5}};
     std::map<std::string, std::string> guids;
     for (const auto& u : uploads) {
         if (!guids.count(u.name)) guids[u.name] = Authorize();
@@ -233,11 +237,15 @@ TEST_P(LeaderboardServerTest, BadUploadsAreRefusedAndChangeNothing) {
 
     const std::string good = "publicKey=" + key + "&username=New&score=9&extra=x&userGuid=" + guid;
     auto with = [&](const std::string& field, const std::string& value) {
-        std::map<std::string, std::string> f{{"publicKey", key}, {"username", "New"},
-                                             {"score", "9"}, {"extra", "x"}, {"userGuid", guid}};
+        std::map<std::string, std::string> f{{"publicKey", key},
+                                             {"username", "New"},
+                                             {"score", "9"},
+                                             {"extra", "x"},
+                                             {"userGuid", guid}};
         f[field] = value;
         std::string body;
-        for (const auto& [name, v] : f) body.append(body.empty() ? "" : "&").append(name).append("=").append(v);
+        for (const auto& [name, v] : f)
+            body.append(body.empty() ? "" : "&").append(name).append("=").append(v);
         return body;
     };
     auto without = [&](const std::string& field) {
@@ -245,7 +253,9 @@ TEST_P(LeaderboardServerTest, BadUploadsAreRefusedAndChangeNothing) {
         for (const std::string name : {"publicKey", "username", "score", "extra", "userGuid"})
             if (name != field)
                 body += (body.empty() ? "" : "&") + name + "=" +
-                        (name == "publicKey" ? key : name == "userGuid" ? guid : "1");
+                        (name == "publicKey"  ? key
+                         : name == "userGuid" ? guid
+                                              : "1");
         return body;
     };
     struct Case {
@@ -365,8 +375,8 @@ TEST_P(LeaderboardServerTest, TwoServersShareOneBoard) {
     ASSERT_TRUE(leo && leo->status == 200);
     ASSERT_EQ(Upload(key, mia, "Mia", 1), 200);
     ASSERT_EQ(Upload(key, leo->body, "Leo", 2), 200);
-    auto fetched = other.Get("/get?publicKey=" + key + "&userGuid=" + mia +
-                             "&isInAscendingOrder=false");
+    auto fetched =
+        other.Get("/get?publicKey=" + key + "&userGuid=" + mia + "&isInAscendingOrder=false");
     ASSERT_TRUE(fetched && fetched->status == 200);
     EXPECT_THAT(Names(*engine::ParseJson(fetched->body)),
                 ::testing::ElementsAre(IsEntry("Leo", 2), IsEntry("Mia", 1)));
@@ -377,8 +387,9 @@ TEST_P(LeaderboardServerTest, UploadsOutsideTheBoardsScoreRangeAreRefused) {
     std::string key = CreateBoard("Ranged", {"--min-score", "-5", "--max-score", "10"});
     Start();
     std::string guid = Authorize();
-    const std::vector<std::pair<int, int>> cases{{-5, 200}, {10, 200}, {0, 200},  {-6, 400},
-                                                 {11, 400}, {-2147483648, 400}, {2147483647, 400}};
+    const std::vector<std::pair<int, int>> cases{{-5, 200},        {10, 200}, {0, 200},
+                                                 {-6, 400},        {11, 400}, {-2147483648, 400},
+                                                 {2147483647, 400}};
     int lastStored = 0;
     for (const auto& [score, status] : cases) {
         EXPECT_EQ(Upload(key, guid, "Ranged", score), status) << score;
@@ -398,12 +409,12 @@ TEST_P(LeaderboardServerTest, UploadsOutsideTheBoardsScoreRangeAreRefused) {
 TEST_P(LeaderboardServerTest, OwnRankAgreesWithTheFetchInBothOrders) {
     std::string key = CreateBoard("Ranks", {"--min-score", "-3000000"});
     Start({"--rate", "0", "--max-entries", "1000"});
-    const std::vector<Entry> uploads{
-        {"A", 5},       {"B", 7},    {"C", 5},          {"D", 1},       {"E", 7},
-        {"A", 5},       {"F", 5},    {"D", 5},          {"G", 1024},    {"H", 1023},
-        {"I", 2000000}, {"J", -1},   {"K", -2999999},   {"L", 1048576}, {"M", 1048575},
-        {"B", 1023},    {"N", 0},    {"E", 2000000},    {"O", -1024},   {"P", 5},
-        {"C", 6},       {"C", 5}};
+    const std::vector<Entry> uploads{{"A", 5},        {"B", 7},       {"C", 5},       {"D", 1},
+                                     {"E", 7},        {"A", 5},       {"F", 5},       {"D", 5},
+                                     {"G", 1024},     {"H", 1023},    {"I", 2000000}, {"J", -1},
+                                     {"K", -2999999}, {"L", 1048576}, {"M", 1048575}, {"B", 1023},
+                                     {"N", 0},        {"E", 2000000}, {"O", -1024},   {"P", 5},
+                                     {"C", 6},        {"C", 5}};
     std::map<std::string, std::string> guids;
     for (const auto& u : uploads) {
         if (!guids.count(u.name)) guids[u.name] = Authorize();
@@ -476,7 +487,8 @@ TEST_P(LeaderboardServerTest, OwnRankAgreesAcrossEveryWidthOfTheCounts) {
         guids[name] = "spread-" + std::to_string(i);
         std::string hex;
         for (unsigned char c : IdentityDigest(guids[name])) hex += fmt::format("{:02x}", c);
-        std::int64_t seq = base + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(spread));
+        std::int64_t seq =
+            base + static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(spread));
         // Some share a minute, or a counter's last 16,384, with another.
         if (i % 7 == 3) seq = base + 12345 + i;
         int score = scores[random() % scores.size()];
@@ -594,8 +606,9 @@ TEST_P(LeaderboardServerTest, StoresFromBeforeKeepWorking) {
         ASSERT_EQ(sqlite3_open(_store[1].c_str(), &db), SQLITE_OK);
         std::vector<std::string> indexes;
         sqlite3_exec(
-            db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'entries' "
-                "AND sql IS NOT NULL ORDER BY name",
+            db,
+            "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'entries' "
+            "AND sql IS NOT NULL ORDER BY name",
             [](void* out, int, char** values, char**) {
                 static_cast<std::vector<std::string>*>(out)->push_back(values[0]);
                 return 0;
@@ -717,11 +730,11 @@ void LeaderboardServerTest::KillDuringUploads(const std::vector<std::string>& se
                 for (int n = start; !down; ++n) {
                     int p = c * kPlayersEach + n % kPlayersEach;
                     attempted[p] = n;
-                    auto res = client.Post(
-                        "/entry/upload",
-                        "publicKey=" + key + "&username=P" + std::to_string(p) + "&score=" +
-                            std::to_string(n) + "&extra=&userGuid=" + guids[p],
-                        "application/x-www-form-urlencoded");
+                    auto res = client.Post("/entry/upload",
+                                           "publicKey=" + key + "&username=P" + std::to_string(p) +
+                                               "&score=" + std::to_string(n) +
+                                               "&extra=&userGuid=" + guids[p],
+                                           "application/x-www-form-urlencoded");
                     if (!res) break;
                     ASSERT_EQ(res->status, 200);
                     acknowledged[p] = n;

@@ -37,14 +37,14 @@ bool ClosedWithin(mztest::TestSocket& socket, std::chrono::milliseconds wait) {
     return n == 0 || errno == ECONNRESET;
 }
 
-std::string UploadRequest(const std::string& key, const std::string& guid,
-                          const std::string& name, int score, bool close) {
+std::string UploadRequest(const std::string& key, const std::string& guid, const std::string& name,
+                          int score, bool close) {
     const std::string body = "publicKey=" + key + "&username=" + name +
                              "&score=" + std::to_string(score) + "&extra=&userGuid=" + guid;
     return "POST /entry/upload HTTP/1.1\r\nHost: 127.0.0.1\r\n"
            "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\n" + (close ? "Connection: close\r\n" : "") +
-           "\r\n" + body;
+           std::to_string(body.size()) + "\r\n" + (close ? "Connection: close\r\n" : "") + "\r\n" +
+           body;
 }
 
 }  // namespace mz::server::testing

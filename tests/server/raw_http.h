@@ -24,7 +24,7 @@ std::vector<mztest::HttpAnswer> AnswersIn(std::string bytes, const std::vector<b
 bool ClosedWithin(mztest::TestSocket& socket, std::chrono::milliseconds wait);
 
 // A form upload's request, as the game sends it.
-std::string UploadRequest(const std::string& key, const std::string& guid,
-                          const std::string& name, int score, bool close = false);
+std::string UploadRequest(const std::string& key, const std::string& guid, const std::string& name,
+                          int score, bool close = false);
 
 }  // namespace mz::server::testing

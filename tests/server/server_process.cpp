@@ -166,7 +166,8 @@ TempPostgres* TempPostgres::Shared() {
 }
 
 bool TempPostgres::Start(std::string* error) {
-    for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", fs::directory_options::skip_permission_denied)) {
+    for (const auto& entry : fs::directory_iterator(
+             "/usr/lib/postgresql", fs::directory_options::skip_permission_denied)) {
         if (fs::exists(entry.path() / "bin" / "initdb")) _binDir = (entry.path() / "bin").string();
     }
     if (_binDir.empty()) {
@@ -196,16 +197,16 @@ bool TempPostgres::Start(std::string* error) {
         }
     }
     std::string data = (_dir / "data").string();
-    auto init = Run({_binDir + "/initdb", "-D", data, "-A", "trust", "-U", "mz", "-E", "UTF8",
-                     "--no-sync"},
-                    user);
+    auto init =
+        Run({_binDir + "/initdb", "-D", data, "-A", "trust", "-U", "mz", "-E", "UTF8", "--no-sync"},
+            user);
     if (init.exitCode != 0) {
         *error = "initdb failed: " + init.err;
         return false;
     }
     std::string options = "-k " + _dir.string() + " -c listen_addresses= -p 5432";
-    auto start = Run({_binDir + "/pg_ctl", "-D", data, "-o", options, "-l",
-                      (_dir / "log").string(), "-w", "-t", "60", "start"},
+    auto start = Run({_binDir + "/pg_ctl", "-D", data, "-o", options, "-l", (_dir / "log").string(),
+                      "-w", "-t", "60", "start"},
                      user);
     if (start.exitCode != 0) {
         std::ifstream log(_dir / "log");

@@ -19,14 +19,14 @@ using mztest::TempDir;
 // system user when the tests run as root (PostgreSQL refuses root). Fails the test when it
 // cannot start.
 class TempPostgres {
-public:
+  public:
     // The cluster of this test process, started on first use; nullptr (with a test failure
     // already reported) when it could not start.
     static TempPostgres* Shared();
     ~TempPostgres();
     const std::string& ConnectionString() const { return _connection; }
 
-private:
+  private:
     TempPostgres() = default;
     bool Start(std::string* error);
     std::filesystem::path _dir;
@@ -48,7 +48,7 @@ CommandResult RunLeaderboardFor(int seconds, const std::vector<std::string>& arg
 
 // `mzleaderboard serve --port 0 args...`, up once it has printed its ready line.
 class ServerProcess {
-public:
+  public:
     explicit ServerProcess(std::vector<std::string> args);
     ~ServerProcess();
     ServerProcess(const ServerProcess&) = delete;
@@ -66,7 +66,7 @@ public:
     // SIGKILL and wait, at once.
     void Kill();
 
-private:
+  private:
     pid_t _pid = -1;
     int _port = 0;
     std::string _url;

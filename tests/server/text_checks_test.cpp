@@ -11,17 +11,17 @@ TEST(TextChecks, Utf8) {
     const std::vector<std::pair<std::string, bool>> cases{
         {"", true},
         {"Mia638400000000000000", true},
-        {"Zo\xC3\xAB", true},                  // two bytes
-        {"\xE2\x82\xAC", true},                // three bytes
-        {"\xF0\x9F\x8F\x86", true},            // four bytes
-        {"\xF4\x8F\xBF\xBF", true},            // U+10FFFF
-        {"\x80", false},                       // stray continuation
-        {"\xC3", false},                       // cut short
+        {"Zo\xC3\xAB", true},        // two bytes
+        {"\xE2\x82\xAC", true},      // three bytes
+        {"\xF0\x9F\x8F\x86", true},  // four bytes
+        {"\xF4\x8F\xBF\xBF", true},  // U+10FFFF
+        {"\x80", false},             // stray continuation
+        {"\xC3", false},             // cut short
         {"\xE2\x82", false},
-        {"\xC0\xAF", false},                   // overlong '/'
+        {"\xC0\xAF", false},  // overlong '/'
         {"\xE0\x80\xAF", false},
-        {"\xED\xA0\x80", false},               // surrogate
-        {"\xF4\x90\x80\x80", false},           // past U+10FFFF
+        {"\xED\xA0\x80", false},      // surrogate
+        {"\xF4\x90\x80\x80", false},  // past U+10FFFF
         {"\xFF", false},
         {"ok\xC3\x28", false},
     };
@@ -36,18 +36,18 @@ TEST(TextChecks, UnsafeCharacters) {
         {"Mia638400000000000000", true},
         {R"({"Gender":"Male"})", true},
         {"Zo\xC3\xAB \xF0\x9F\x99\x82 \xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", true},  // ë, emoji, Arabic
-        {"\xC2\xA0", true},           // no-break space
-        {"a\x1B[31m", false},          // ESC
+        {"\xC2\xA0", true},                                                      // no-break space
+        {"a\x1B[31m", false},                                                    // ESC
         {"a\nb", false},
         {"a\tb", false},
-        {"a\x7F", false},              // DEL
-        {"a\xC2\x85", false},          // C1 next line
-        {"a\xE2\x80\xA8", false},      // line separator
-        {"a\xE2\x80\xAE", false},      // right-to-left override
-        {"a\xE2\x80\xAA", false},      // left-to-right embedding
-        {"a\xE2\x81\xA7", false},      // right-to-left isolate
-        {"a\xE2\x80\x8F", false},      // right-to-left mark
-        {"a\xD8\x9C", false},          // Arabic letter mark
+        {"a\x7F", false},          // DEL
+        {"a\xC2\x85", false},      // C1 next line
+        {"a\xE2\x80\xA8", false},  // line separator
+        {"a\xE2\x80\xAE", false},  // right-to-left override
+        {"a\xE2\x80\xAA", false},  // left-to-right embedding
+        {"a\xE2\x81\xA7", false},  // right-to-left isolate
+        {"a\xE2\x80\x8F", false},  // right-to-left mark
+        {"a\xD8\x9C", false},      // Arabic letter mark
     };
     for (const auto& [text, safe] : cases) EXPECT_EQ(UnsafeCharacterIn(text).empty(), safe) << text;
     EXPECT_EQ(UnsafeCharacterIn("x\xE2\x80\xAE"), "a bidi control character (U+202E)");
@@ -92,7 +92,8 @@ TEST(FormFields, DecodesAndCounts) {
     EXPECT_EQ(form->Single("c"), "");
     EXPECT_EQ(form->Single("d"), "~");
     EXPECT_FALSE(form->Single("missing"));
-    for (const char* bad : {"a=%", "a=%4", "a=%zz", "%g1=x"}) EXPECT_FALSE(FormFields::Parse(bad)) << bad;
+    for (const char* bad : {"a=%", "a=%4", "a=%zz", "%g1=x"})
+        EXPECT_FALSE(FormFields::Parse(bad)) << bad;
 }
 
 }  // namespace

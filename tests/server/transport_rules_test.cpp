@@ -29,7 +29,9 @@ TEST(ClientAddressTest, ForwardedListsFromTrustedProxiesOnly) {
         {"trusted entries skipped", "10.0.0.1", {"203.0.113.9, 10.0.0.2"}, "203.0.113.9"},
         {"lines joined in order", "10.0.0.1", {"203.0.113.9", "10.0.0.2"}, "203.0.113.9"},
         {"later line read first", "10.0.0.1", {"198.51.100.1", "203.0.113.9"}, "203.0.113.9"},
-        {"garbage left of the client is never read", "10.0.0.1", {"bogus, 203.0.113.9"},
+        {"garbage left of the client is never read",
+         "10.0.0.1",
+         {"bogus, 203.0.113.9"},
          "203.0.113.9"},
         {"garbage where the client should be", "10.0.0.1", {"203.0.113.9, bogus"}, std::nullopt},
         {"garbage past a trusted proxy", "10.0.0.1", {"bogus , 10.0.0.2"}, std::nullopt},
@@ -96,10 +98,9 @@ TEST(RefusalLogTest, AFloodBecomesAFewLinesAndOneCount) {
 
 TEST(LoopbackAddressTest, OneRuleForNumbersAndTheName) {
     const std::vector<std::pair<std::string_view, bool>> addresses{
-        {"127.0.0.1", true},   {"127.255.3.4", true},     {"::1", true},
-        {"[::1]", true},       {"::ffff:127.0.0.9", true}, {"128.0.0.1", false},
-        {"0.0.0.0", false},    {"::", false},             {"::ffff:192.0.2.1", false},
-        {"127.1", false},      {"localhost", false},      {"", false},
+        {"127.0.0.1", true},         {"127.255.3.4", true}, {"::1", true},        {"[::1]", true},
+        {"::ffff:127.0.0.9", true},  {"128.0.0.1", false},  {"0.0.0.0", false},   {"::", false},
+        {"::ffff:192.0.2.1", false}, {"127.1", false},      {"localhost", false}, {"", false},
     };
     for (const auto& [address, loopback] : addresses)
         EXPECT_EQ(engine::IsLoopbackAddress(address), loopback) << address;

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "social/leaderboard_client.h"
 #include "platform/store/persistent_store.h"
+#include "social/leaderboard_client.h"
 #include "support/engine_fixture.h"
 #include "support/test_web_server.h"
 
@@ -57,8 +57,9 @@ class LeaderboardClientTest : public mztest::EngineTest {
 
     TestWebServer server;
     TestWebServer::Reply fetchReply{
-        200, R"([{"Username":"Mia638","Score":3,"Rank":1,"Extra":"{\"Gender\":\"Female\"}","Date":"x"},)"
-             R"({"Username":"Liam9","Score":2,"Rank":2}])",
+        200,
+        R"([{"Username":"Mia638","Score":3,"Rank":1,"Extra":"{\"Gender\":\"Female\"}","Date":"x"},)"
+        R"({"Username":"Liam9","Score":2,"Rank":2}])",
         "application/json"};
     TestWebServer::Reply uploadReply{200, ""};
 
@@ -85,9 +86,13 @@ TEST_F(LeaderboardClientTest, AuthorizesOnceThenUploadsAndFetchesWithTheStoredId
     for (const auto& s : seen) {
         if (s.path == "/entry/upload") {
             EXPECT_EQ(s.method, "POST");
-            EXPECT_EQ(s.body, "publicKey=key&username=Mia%20Lee%26Co&score=3&extra=%7B%22Gender%22%3A%22Female%22%7D&userGuid=" + guid);
+            EXPECT_EQ(
+                s.body,
+                "publicKey=key&username=Mia%20Lee%26Co&score=3&extra=%7B%22Gender%22%3A%22Female%22%7D&userGuid=" +
+                    guid);
         } else if (s.path == "/get") {
-            EXPECT_EQ(s.target, "/get?publicKey=key&userGuid=" + guid + "&isInAscendingOrder=false");
+            EXPECT_EQ(s.target,
+                      "/get?publicKey=key&userGuid=" + guid + "&isInAscendingOrder=false");
         }
     }
     ASSERT_TRUE(fetched->has_value());
@@ -251,7 +256,9 @@ TEST_F(LeaderboardClientTest, NothingIsSentWithoutAKeyAnAddressOrAnIdentity) {
 
     // A service that gives no usable identity fails the waiting requests.
     client().SetSettings({server.Url(), "key", ""});
-    server.Handle([](const TestWebServer::Seen&) { return TestWebServer::Reply{200, "not an id!"}; });
+    server.Handle([](const TestWebServer::Seen&) {
+        return TestWebServer::Reply{200, "not an id!"};
+    });
     std::optional<bool> uploaded;
     client().UploadEntry("key", "Mia1", 1, "{}", [&](bool ok) { uploaded = ok; });
     ASSERT_TRUE(Until([&] { return uploaded.has_value(); }));

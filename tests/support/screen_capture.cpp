@@ -57,7 +57,9 @@ int ScreenCapture::CountAround(glm::vec2 centre, float half, bool (*test)(glm::v
 }
 
 double Luminance(glm::vec3 srgb) {
-    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
     return 0.2126 * linear(srgb.r) + 0.7152 * linear(srgb.g) + 0.0722 * linear(srgb.b);
 }
 
@@ -65,7 +67,8 @@ double ContrastRatio(double a, double b) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-double ScreenCapture::TextContrast(const std::function<void(bool)>& show, glm::vec2 min, glm::vec2 max) {
+double ScreenCapture::TextContrast(const std::function<void(bool)>& show, glm::vec2 min,
+                                   glm::vec2 max) {
     std::vector<std::uint8_t> with, without;
     int w = 0, h = 0;
     show(true);
@@ -76,8 +79,10 @@ double ScreenCapture::TextContrast(const std::function<void(bool)>& show, glm::v
     if (!Render().ReadPixels(without, w, h)) return 0;
     show(true);
     harness.Frames(1);
-    const int x0 = std::max(0, static_cast<int>(min.x)), x1 = std::min(w - 1, static_cast<int>(max.x));
-    const int y0 = std::max(0, static_cast<int>(min.y)), y1 = std::min(h - 1, static_cast<int>(max.y));
+    const int x0 = std::max(0, static_cast<int>(min.x)),
+              x1 = std::min(w - 1, static_cast<int>(max.x));
+    const int y0 = std::max(0, static_cast<int>(min.y)),
+              y1 = std::min(h - 1, static_cast<int>(max.y));
     auto colour = [&](const std::vector<std::uint8_t>& px, int x, int y) {
         const std::size_t i = (static_cast<std::size_t>(h - 1 - y) * w + x) * 4;
         return glm::vec3(px[i], px[i + 1], px[i + 2]) / 255.0f;

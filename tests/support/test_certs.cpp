@@ -24,8 +24,9 @@ void MakeCert(const std::string& dir, const std::string& name, const std::string
     const std::string key = dir + "/" + name + ".key";
     const std::string crt = dir + "/" + name + ".crt";
     const std::string ext = dir + "/" + name + ".ext";
-    std::ofstream(ext) << "subjectAltName=" << altNames << "\nbasicConstraints=CA:FALSE\n"
-                       << "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n";
+    std::ofstream(ext)
+        << "subjectAltName=" << altNames << "\nbasicConstraints=CA:FALSE\n"
+        << "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n";
     if (caCert.empty()) {
         Run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=" + cn + " -keyout " +
             key + " -out " + crt + " -addext subjectAltName=" + altNames);
@@ -46,8 +47,9 @@ void MakeExpiredCert(const std::string& dir) {
     std::ofstream index(db + "/index.txt");  // empty
     std::ofstream(db + "/serial") << "01\n";
     std::ofstream(db + "/ca.cnf") << "[ca]\ndefault_ca = c\n[c]\ndatabase = " << db
-                                  << "/index.txt\nserial = " << db << "/serial\nnew_certs_dir = "
-                                  << db << "\ndefault_md = sha256\npolicy = p\n[p]\n"
+                                  << "/index.txt\nserial = " << db
+                                  << "/serial\nnew_certs_dir = " << db
+                                  << "\ndefault_md = sha256\npolicy = p\n[p]\n"
                                   << "commonName = supplied\n";
     Run("openssl req -new -newkey rsa:2048 -nodes -subj /CN=127.0.0.1 -keyout " + dir +
         "/expired.key -out " + db + "/expired.csr");

@@ -50,8 +50,7 @@ std::optional<HttpAnswer> ParseAnswer(std::string* bytes, bool head, bool* broke
     answer.status = message.result_int();
     answer.body = message.body();
     for (const auto& field : message)
-        answer.headers.emplace(Lower(std::string(field.name_string())),
-                               std::string(field.value()));
+        answer.headers.emplace(Lower(std::string(field.name_string())), std::string(field.value()));
     return answer;
 }
 
@@ -69,11 +68,11 @@ std::optional<HttpAnswer> TestHttpClient::Post(const std::string& target, const 
     return Send("POST", target, body, all);
 }
 
-std::optional<HttpAnswer> TestHttpClient::Send(const std::string& method,
-                                               const std::string& target,
+std::optional<HttpAnswer> TestHttpClient::Send(const std::string& method, const std::string& target,
                                                const std::string& body, const Headers& headers) {
     std::string request = method + " " + target + " HTTP/1.1\r\nHost: " + _host + "\r\n";
-    for (const auto& [name, value] : headers) request.append(name).append(": ").append(value).append("\r\n");
+    for (const auto& [name, value] : headers)
+        request.append(name).append(": ").append(value).append("\r\n");
     if (!body.empty() || method == "POST")
         request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     if (!_keepAlive) request += "Connection: close\r\n";

@@ -30,7 +30,7 @@ struct HttpAnswer {
 std::optional<HttpAnswer> ParseAnswer(std::string* bytes, bool head, bool* broken);
 
 class TestHttpClient {
-public:
+  public:
     using Headers = std::vector<std::pair<std::string, std::string>>;
 
     explicit TestHttpClient(int port, std::string host = "127.0.0.1");
@@ -48,7 +48,7 @@ public:
     // Why the last request got no answer.
     const std::string& Error() const { return _error; }
 
-private:
+  private:
     std::optional<HttpAnswer> Exchange(const std::string& request, bool head);
 
     int _port;

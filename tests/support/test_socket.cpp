@@ -26,9 +26,13 @@ void IgnoreBrokenPipes() {
 
 }  // namespace
 
-TestSocket::~TestSocket() { Close(); }
+TestSocket::~TestSocket() {
+    Close();
+}
 
-TestSocket::TestSocket(TestSocket&& other) noexcept { *this = std::move(other); }
+TestSocket::TestSocket(TestSocket&& other) noexcept {
+    *this = std::move(other);
+}
 
 TestSocket& TestSocket::operator=(TestSocket&& other) noexcept {
     if (this != &other) {

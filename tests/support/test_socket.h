@@ -13,7 +13,7 @@ typedef struct ssl_ctx_st SSL_CTX;
 namespace mztest {
 
 class TestSocket {
-public:
+  public:
     TestSocket() = default;
     explicit TestSocket(int fd) : _fd(fd) {}
     ~TestSocket();
@@ -41,7 +41,7 @@ public:
     int Fd() const { return _fd; }
     bool Open() const { return _fd >= 0; }
 
-private:
+  private:
     int _fd = -1;
     SSL* _ssl = nullptr;
     SSL_CTX* _clientContext = nullptr;

@@ -74,7 +74,9 @@ int ListenLoopback(int* port) {
 
 }  // namespace
 
-TestWebServer::TestWebServer() : _scheme("http") { Start(); }
+TestWebServer::TestWebServer() : _scheme("http") {
+    Start();
+}
 
 TestWebServer::TestWebServer(const std::string& cert, const std::string& key)
     : _tls(MakeServerTlsContext(cert, key)), _scheme("https") {
@@ -131,7 +133,8 @@ void TestWebServer::Serve(int fd) {
     seen.target = std::string(message.target());
     const auto mark = seen.target.find('?');
     seen.path = seen.target.substr(0, mark);
-    if (mark != std::string::npos) AddFields(std::string_view(seen.target).substr(mark + 1), &seen.params);
+    if (mark != std::string::npos)
+        AddFields(std::string_view(seen.target).substr(mark + 1), &seen.params);
     seen.body = message.body();
     seen.contentType = std::string(message[http::field::content_type]);
     if (seen.contentType.rfind("application/x-www-form-urlencoded", 0) == 0)
@@ -224,6 +227,8 @@ GarbageServer::~GarbageServer() {
         if (fd >= 0) ::close(fd);
 }
 
-std::string GarbageServer::Url() const { return "http://127.0.0.1:" + std::to_string(_port); }
+std::string GarbageServer::Url() const {
+    return "http://127.0.0.1:" + std::to_string(_port);
+}
 
 }  // namespace mztest

@@ -26,8 +26,8 @@ class TestWebServer {
   public:
     struct Seen {
         std::string method;
-        std::string path;    // without the query
-        std::string target;  // path and raw query as sent
+        std::string path;                                // without the query
+        std::string target;                              // path and raw query as sent
         std::multimap<std::string, std::string> params;  // decoded query and form fields
         std::string body;
         std::string contentType;
@@ -40,7 +40,7 @@ class TestWebServer {
     };
     using Handler = std::function<Reply(const Seen&)>;
 
-    TestWebServer();                                          // plain HTTP
+    TestWebServer();                                                 // plain HTTP
     TestWebServer(const std::string& cert, const std::string& key);  // HTTPS
     ~TestWebServer();
     TestWebServer(const TestWebServer&) = delete;

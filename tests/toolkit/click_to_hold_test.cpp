@@ -143,8 +143,8 @@ TEST_F(ClickToHoldTest, PressesThatPickNothingUp) {
     auto& canvas = harness.CreateObject("Canvas");
     canvas.AddComponent<engine::Canvas>();
     auto& panel = canvas.CreateChild("Panel");
-    panel.AddComponent<engine::Image>().GetRectTransform().Set({0, 0}, {0.02f, 0.02f},
-                                                                {0.5f, 0.5f}, {0, 0}, {0, 0});
+    panel.AddComponent<engine::Image>().GetRectTransform().Set({0, 0}, {0.02f, 0.02f}, {0.5f, 0.5f},
+                                                               {0, 0}, {0, 0});
     panel.SetActive(false);
     struct Case {
         const char* what;

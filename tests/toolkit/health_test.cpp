@@ -21,10 +21,12 @@ namespace {
 struct Reports {
     std::vector<std::string> lines;
     void Watch(MzHealth& h) {
-        h.onSetHealth.Add(this, "set", [this](float v) { lines.push_back(fmt::format("set {}", v)); });
+        h.onSetHealth.Add(this, "set",
+                          [this](float v) { lines.push_back(fmt::format("set {}", v)); });
         h.onGetHealth.Add(this, "get", [this] { lines.push_back("get"); });
         h.onZeroHealth.Add(this, "zero", [this] { lines.push_back("zero"); });
-        h.onAddHealth.Add(this, "add", [this](float v) { lines.push_back(fmt::format("add {}", v)); });
+        h.onAddHealth.Add(this, "add",
+                          [this](float v) { lines.push_back(fmt::format("add {}", v)); });
         h.onRemoveHealth.Add(this, "remove",
                              [this](float v) { lines.push_back(fmt::format("remove {}", v)); });
         h.onHealthChange.Add(this, "change",
@@ -43,15 +45,30 @@ TEST(HealthTest, ReportsInOrder) {
         Lines reports;
     };
     const Case cases[] = {
-        {"fatal hit", 20, [](MzHealth& h) { h.RemoveHealth(30); }, 0,
+        {"fatal hit",
+         20,
+         [](MzHealth& h) { h.RemoveHealth(30); },
+         0,
          {"set 0", "change 0", "remove 30", "zero", "change 0"}},
-        {"hit when already down", 0, [](MzHealth& h) { h.RemoveHealth(5); }, 0,
+        {"hit when already down",
+         0,
+         [](MzHealth& h) { h.RemoveHealth(5); },
+         0,
          {"set 0", "change 0", "remove 5", "zero", "change 0"}},
-        {"hit that leaves some", 50, [](MzHealth& h) { h.RemoveHealth(25); }, 25,
+        {"hit that leaves some",
+         50,
+         [](MzHealth& h) { h.RemoveHealth(25); },
+         25,
          {"set 25", "change 0.25", "remove 25", "change 0.25"}},
-        {"heal", 50, [](MzHealth& h) { h.AddHealth(10); }, 60,
+        {"heal",
+         50,
+         [](MzHealth& h) { h.AddHealth(10); },
+         60,
          {"set 60", "change 0.6", "add 10", "change 0.6"}},
-        {"set above the maximum", 50, [](MzHealth& h) { h.SetHealth(150); }, 100,
+        {"set above the maximum",
+         50,
+         [](MzHealth& h) { h.SetHealth(150); },
+         100,
          {"set 100", "change 1"}},
         {"set below zero", 50, [](MzHealth& h) { h.SetHealth(-3); }, 0, {"set 0", "change 0"}},
     };

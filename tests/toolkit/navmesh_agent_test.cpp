@@ -107,20 +107,28 @@ TEST_F(NavmeshAgentTest, SwitchesReachTheAgent) {
 
 TEST_F(NavmeshAgentTest, WithoutAnAgentEveryOperationSaysSoByName) {
     const std::function<void(MzNavmeshAgentController&)> ops[] = {
-        [](auto& c) { c.UpdatePosition(true); }, [](auto& c) { c.UpdateRotation(true); },
-        [](auto& c) { c.SetDestination({1, 0, 1}, true); }, [](auto& c) { c.StartAgent(); },
-        [](auto& c) { c.StopAgent(); }, [](auto& c) { c.EnableAgent(); },
-        [](auto& c) { c.DisableAgent(); }, [](auto& c) { EXPECT_EQ(c.GetSpeed(), 0.0f); },
+        [](auto& c) { c.UpdatePosition(true); },
+        [](auto& c) { c.UpdateRotation(true); },
+        [](auto& c) {
+            c.SetDestination({1, 0, 1}, true);
+        },
+        [](auto& c) { c.StartAgent(); },
+        [](auto& c) { c.StopAgent(); },
+        [](auto& c) { c.EnableAgent(); },
+        [](auto& c) { c.DisableAgent(); },
+        [](auto& c) { EXPECT_EQ(c.GetSpeed(), 0.0f); },
         [](auto& c) { c.ResetPath(); },
     };
-    const char* names[] = {"UpdatePosition", "UpdateRotation", "SetDestination", "StartAgent", "StopAgent",
-                           "EnableAgent", "DisableAgent", "GetSpeed", "ResetPath"};
+    const char* names[] = {"UpdatePosition", "UpdateRotation", "SetDestination",
+                           "StartAgent",     "StopAgent",      "EnableAgent",
+                           "DisableAgent",   "GetSpeed",       "ResetPath"};
     auto& lone = harness.CreateObject("Lone").AddComponent<MzNavmeshAgentController>();
     for (std::size_t i = 0; i < std::size(ops); ++i) {
         harness.ClearLog();
         ops[i](lone);
         ASSERT_EQ(harness.Errors().size(), 1u) << names[i];
-        EXPECT_EQ(harness.Errors()[0], std::string(names[i]) + " on Lone: no navigation agent is set");
+        EXPECT_EQ(harness.Errors()[0],
+                  std::string(names[i]) + " on Lone: no navigation agent is set");
     }
 }
 

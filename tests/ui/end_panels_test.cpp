@@ -3,18 +3,18 @@
 #include <string>
 
 #include "flow/game_manager.h"
+#include "flow/home_button.h"
+#include "flow/next_button.h"
+#include "flow/restart_button.h"
 #include "platform/core/scene.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/text.h"
 #include "support/engine_fixture.h"
 #include "ui/do_scale.h"
 #include "ui/gameplay_ui_manager.h"
-#include "flow/home_button.h"
 #include "ui/level_complete_panel.h"
 #include "ui/level_failed_panel.h"
 #include "ui/level_info.h"
-#include "flow/next_button.h"
-#include "flow/restart_button.h"
 
 namespace {
 

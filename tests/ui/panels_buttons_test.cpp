@@ -5,6 +5,8 @@
 
 #include "flow/event_log.h"
 #include "flow/game_manager.h"
+#include "flow/play_button.h"
+#include "flow/restart_button.h"
 #include "flow/ui_tap.h"
 #include "platform/core/scene.h"
 #include "platform/device/network.h"
@@ -14,8 +16,6 @@
 #include "support/engine_fixture.h"
 #include "ui/fade_panel.h"
 #include "ui/main_menu.h"
-#include "flow/play_button.h"
-#include "flow/restart_button.h"
 #include "ui/ui_manager.h"
 
 namespace {

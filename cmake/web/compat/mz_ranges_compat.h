@@ -7,15 +7,15 @@
 #include <version>
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 15000
 #include <algorithm>
-#include <functional>
-#include <iterator>
-#include <ranges>
-#include <utility>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iterator>
+#include <ranges>
 #include <type_traits>
+#include <utility>
 
 // libc++ 13's std::vector cannot be constant-initialised, so `constinit` (on the event bus's
 // per-type channels, which start empty and are first used at run time) is dropped.
@@ -49,23 +49,33 @@ namespace std::ranges {
 namespace mz_compat {
 struct AnyOf {
     template <class R, class P>
-    bool operator()(R&& r, P pred) const { return std::any_of(std::ranges::begin(r), std::ranges::end(r), std::ref(pred)); }
+    bool operator()(R&& r, P pred) const {
+        return std::any_of(std::ranges::begin(r), std::ranges::end(r), std::ref(pred));
+    }
 };
 struct AllOf {
     template <class R, class P>
-    bool operator()(R&& r, P pred) const { return std::all_of(std::ranges::begin(r), std::ranges::end(r), std::ref(pred)); }
+    bool operator()(R&& r, P pred) const {
+        return std::all_of(std::ranges::begin(r), std::ranges::end(r), std::ref(pred));
+    }
 };
 struct NoneOf {
     template <class R, class P>
-    bool operator()(R&& r, P pred) const { return std::none_of(std::ranges::begin(r), std::ranges::end(r), std::ref(pred)); }
+    bool operator()(R&& r, P pred) const {
+        return std::none_of(std::ranges::begin(r), std::ranges::end(r), std::ref(pred));
+    }
 };
 struct Find {
     template <class R, class T>
-    auto operator()(R&& r, const T& value) const { return std::find(std::ranges::begin(r), std::ranges::end(r), value); }
+    auto operator()(R&& r, const T& value) const {
+        return std::find(std::ranges::begin(r), std::ranges::end(r), value);
+    }
 };
 struct FindIf {
     template <class R, class P>
-    auto operator()(R&& r, P pred) const { return std::find_if(std::ranges::begin(r), std::ranges::end(r), std::ref(pred)); }
+    auto operator()(R&& r, P pred) const {
+        return std::find_if(std::ranges::begin(r), std::ranges::end(r), std::ref(pred));
+    }
 };
 struct MakeHeap {
     template <class R, class C = std::less<>>

@@ -36,7 +36,8 @@ void PointsFlight::PlayEffect() {
         // The level pays its reward after its own delay; the counter shows it as the text lands.
         const MzLevelManager* level = MzLevelManager::Instance();
         const int reward = level ? level->PointsOnLevelCompletion : 0;
-        if (PointsCountUp* c = counter.Get()) c->CountTo(MzUtilities::SaturatingAdd(MzGameManager::Points(), reward));
+        if (PointsCountUp* c = counter.Get())
+            c->CountTo(MzUtilities::SaturatingAdd(MzGameManager::Points(), reward));
         if (clip) MzSoundManager::Instance()->PlayFx(clip, end);
         if (self) engine::Destroy(*self);
     });

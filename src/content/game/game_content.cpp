@@ -31,7 +31,9 @@ void RegisterGameScenes(engine::Engine& engine) {
     RegisterGameLevels();
     // A won level uploads the player's entry through the leaderboard.
     MzLevelManager::UploadLeaderboardEntry = &MzLeaderBoard::UploadLeaderboardEntry;
-    MzUIManager::LeaderboardReachable = [] { return LeaderboardClient::Current().ServiceReachable(); };
+    MzUIManager::LeaderboardReachable = [] {
+        return LeaderboardClient::Current().ServiceReachable();
+    };
     engine.RegisterScene(kFirstScene, &BuildSplashScene);
     engine.RegisterScene(std::string(MzConstants::Scenes::Loading), &BuildLoadingScene);
     for (const LevelEntry& level : LevelTable()) {

@@ -7,8 +7,8 @@
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
-#include "platform/physics/box_collider.h"
 #include "platform/nav/nav_mesh_surface.h"
+#include "platform/physics/box_collider.h"
 #include "platform/physics/layer_mask.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
@@ -53,11 +53,12 @@ engine::MeshRenderer& Draw(engine::GameObject& go, const engine::MeshPtr& mesh,
 struct ArenaShapes {
     // A tile: a pad with a raised rim, the rim one sub-mesh, the face another.
     engine::MeshPtr pad = CombineParts(
-        "Tile Pad", {{P::Cube, {0, 0.02f, 0}, {kTileSize, 0.04f, kTileSize}, {}, 0},
-                     {P::Cube, {0, 0.05f, kTileSize / 2 - 0.04f}, {kTileSize, 0.04f, 0.08f}, {}, 1},
-                     {P::Cube, {0, 0.05f, -kTileSize / 2 + 0.04f}, {kTileSize, 0.04f, 0.08f}, {}, 1},
-                     {P::Cube, {kTileSize / 2 - 0.04f, 0.05f, 0}, {0.08f, 0.04f, kTileSize}, {}, 1},
-                     {P::Cube, {-kTileSize / 2 + 0.04f, 0.05f, 0}, {0.08f, 0.04f, kTileSize}, {}, 1}});
+        "Tile Pad",
+        {{P::Cube, {0, 0.02f, 0}, {kTileSize, 0.04f, kTileSize}, {}, 0},
+         {P::Cube, {0, 0.05f, kTileSize / 2 - 0.04f}, {kTileSize, 0.04f, 0.08f}, {}, 1},
+         {P::Cube, {0, 0.05f, -kTileSize / 2 + 0.04f}, {kTileSize, 0.04f, 0.08f}, {}, 1},
+         {P::Cube, {kTileSize / 2 - 0.04f, 0.05f, 0}, {0.08f, 0.04f, kTileSize}, {}, 1},
+         {P::Cube, {-kTileSize / 2 + 0.04f, 0.05f, 0}, {0.08f, 0.04f, kTileSize}, {}, 1}});
     // The base's apron under its tiles.
     engine::MeshPtr apron = engine::Primitives::MakeBox({1, 1, 1});
     // White pitch markings: touch lines, the halfway line and the centre circle.
@@ -75,15 +76,15 @@ struct ArenaShapes {
              {P::Ring, {0, 0, kMidZ}, {3.6f, 1, 3.6f}, {}, 0}});
     }();
     // A crate: the box and its darker edges.
-    engine::MeshPtr crate = CombineParts(
-        "Crate", {{P::Cube, {0, 0.45f, 0}, {1.1f, 0.9f, 0.9f}, {}, 0},
-                  {P::Cube, {0, 0.45f, -0.455f}, {1.14f, 0.12f, 0.02f}, {}, 1},
-                  {P::Cube, {0, 0.45f, 0.455f}, {1.14f, 0.12f, 0.02f}, {}, 1},
-                  {P::Cube, {0, 0.905f, 0}, {1.12f, 0.02f, 0.92f}, {}, 1}});
-    engine::MeshPtr cone = CombineParts(
-        "Cone", {{P::Cylinder, {0, 0.2f, 0}, {0.22f, 0.2f, 0.22f}, {}, 0},
-                 {P::Cylinder, {0, 0.22f, 0}, {0.235f, 0.04f, 0.235f}, {}, 1},
-                 {P::Cube, {0, 0.02f, 0}, {0.5f, 0.04f, 0.5f}, {}, 0}});
+    engine::MeshPtr crate =
+        CombineParts("Crate", {{P::Cube, {0, 0.45f, 0}, {1.1f, 0.9f, 0.9f}, {}, 0},
+                               {P::Cube, {0, 0.45f, -0.455f}, {1.14f, 0.12f, 0.02f}, {}, 1},
+                               {P::Cube, {0, 0.45f, 0.455f}, {1.14f, 0.12f, 0.02f}, {}, 1},
+                               {P::Cube, {0, 0.905f, 0}, {1.12f, 0.02f, 0.92f}, {}, 1}});
+    engine::MeshPtr cone =
+        CombineParts("Cone", {{P::Cylinder, {0, 0.2f, 0}, {0.22f, 0.2f, 0.22f}, {}, 0},
+                              {P::Cylinder, {0, 0.22f, 0}, {0.235f, 0.04f, 0.235f}, {}, 1},
+                              {P::Cube, {0, 0.02f, 0}, {0.5f, 0.04f, 0.5f}, {}, 0}});
 };
 
 const ArenaShapes& Shapes() {
@@ -160,9 +161,8 @@ void BuildBases(const Builder& b, Arena& arena) {
     for (int row = 0; row < kPlayerRows; ++row)
         for (int col = 0; col < kPlayerColumns; ++col)
             arena.playerTiles.push_back(BuildTile(
-                player, id++,
-                {(col - 1) * kTileSpacing, 0, kPlayerFrontZ - row * kTileSpacing}, true,
-                playerFace, playerRim));
+                player, id++, {(col - 1) * kTileSpacing, 0, kPlayerFrontZ - row * kTileSpacing},
+                true, playerFace, playerRim));
     id = 0;
     for (int row = 0; row < kEnemyRows; ++row)
         for (int col = 0; col < kEnemyColumns; ++col)

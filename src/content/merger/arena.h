@@ -31,7 +31,7 @@ inline constexpr float kTileSize = 1.3f;
 inline constexpr float kTileTop = 0.06f;
 
 struct ArenaTile {
-    engine::GameObject* object = nullptr;  // the pad; its trigger is the drop target
+    engine::GameObject* object = nullptr;     // the pad; its trigger is the drop target
     engine::GameObject* placement = nullptr;  // where a unit stands
     int id = 0;
 };

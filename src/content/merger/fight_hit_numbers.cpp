@@ -35,7 +35,8 @@ const std::vector<Step>& Steps() {
             for (int col = -3; col <= 3; ++col) {
                 const float cost = 1.0f * static_cast<float>(std::abs(col)) +
                                    (row < 0 ? 1.6f : 0.8f) * static_cast<float>(std::abs(row));
-                all.push_back({0.55f * static_cast<float>(col), 1.04f * static_cast<float>(row), cost});
+                all.push_back(
+                    {0.55f * static_cast<float>(col), 1.04f * static_cast<float>(row), cost});
             }
         std::stable_sort(all.begin(), all.end(),
                          [](const Step& a, const Step& b) { return a.cost < b.cost; });
@@ -90,7 +91,8 @@ void FightHitNumber::Pose() {
     const float alpha = u < 0.5f ? 1.0f : 1.0f - (u - 0.5f) / 0.5f;
     if (text) text->color = {_colour.r, _colour.g, _colour.b, _colour.a * alpha};
     if (shadow)
-        shadow->color = {_shadowColour.r, _shadowColour.g, _shadowColour.b, _shadowColour.a * alpha};
+        shadow->color = {_shadowColour.r, _shadowColour.g, _shadowColour.b,
+                         _shadowColour.a * alpha};
 }
 
 glm::vec4 FightHitNumbers::NumberColour(Side hurt) {
@@ -130,7 +132,8 @@ FightHitNumber* FightHitNumbers::Show(float damage, Side hurt, const glm::vec3& 
     const auto rounded = static_cast<std::int32_t>(std::lround(std::max(damage, 0.0f)));
     const std::string words = "-" + MzUtilities::ConvertNumberToShorthand(rounded);
     // The label's size at its largest, with a little air around it.
-    const glm::vec2 size{static_cast<float>(words.size()) * fontSize * 0.62f + 20, fontSize * 1.15f};
+    const glm::vec2 size{static_cast<float>(words.size()) * fontSize * 0.62f + 20,
+                         fontSize * 1.15f};
     const std::optional<glm::vec2> place =
         FreePlace({local.x, local.y}, size * FightHitNumber::kPop, InTheAir());
     if (!place) return nullptr;
@@ -142,7 +145,8 @@ FightHitNumber* FightHitNumbers::Show(float damage, Side hurt, const glm::vec3& 
             root.Name = "Hit Number";
             auto& rect = root.UseTransform<engine::RectTransform>();
             rect.SetSizeDelta(size);
-            auto label = [&](const char* name, const glm::vec4& c, glm::vec2 offset) -> engine::Text& {
+            auto label = [&](const char* name, const glm::vec4& c,
+                             glm::vec2 offset) -> engine::Text& {
                 auto& r = ui::Stretched(root, name);
                 r.SetAnchoredPosition(offset);
                 auto& t = r.GetGameObject().AddComponent<engine::Text>(words);

@@ -30,8 +30,7 @@ void FighterFeel::OnHit(float damage) {
         numbers->Show(damage, side, at);
     else
         MzHitTextEvent::Trigger("-" + std::to_string(static_cast<int>(std::lround(damage))), at);
-    if (MzSoundManager* sound = MzSoundManager::Instance())
-        sound->PlayFx(merge_sounds::Hit(), at);
+    if (MzSoundManager* sound = MzSoundManager::Instance()) sound->PlayFx(merge_sounds::Hit(), at);
     if (engine::Transform* body = figure.Get()) {
         // A squash that springs back; a running one is replaced, so blows never shrink it.
         auto& tweens = engine::Tweens::Get();
@@ -73,7 +72,8 @@ engine::Routine FighterFeel::FallAndFade() {
     // The figure's own see-through copies of its materials, faded out together.
     const engine::Shader* glass = engine::Shader::Find("Transparent");
     auto& tweens = engine::Tweens::Get();
-    for (engine::MeshRenderer* r : body->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+    for (engine::MeshRenderer* r :
+         body->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
         for (const engine::MaterialPtr& m : r->Materials()) {
             if (glass) m->SetShader(*glass);
             engine::Material* material = m.get();

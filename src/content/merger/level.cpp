@@ -51,9 +51,12 @@ namespace {
 
 const char* SportTitle(SportKit sport) {
     switch (sport) {
-        case SportKit::Football: return "FOOTBALL";
-        case SportKit::Punching: return "BOXING";
-        case SportKit::BasketBall: return "BASKETBALL";
+        case SportKit::Football:
+            return "FOOTBALL";
+        case SportKit::Punching:
+            return "BOXING";
+        case SportKit::BasketBall:
+            return "BASKETBALL";
     }
     return "";
 }
@@ -133,9 +136,9 @@ void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup) {
                                                  UnitData(setup.sport, Side::Player));
     arena.playerBase->AddComponent<MzTileDataSavingSystem>().tilesBase = &player;
     arena.playerBase->AddComponent<MzMergerButtonsHandler>().playerBase = &player;
-    auto& enemy = BuildBase<MzSavableDataBase>(*arena.enemyBase, arena.enemyTiles,
-                                               BaseId(1, BaseType::Enemy),
-                                               UnitData(setup.sport, Side::Enemy));
+    auto& enemy =
+        BuildBase<MzSavableDataBase>(*arena.enemyBase, arena.enemyTiles, BaseId(1, BaseType::Enemy),
+                                     UnitData(setup.sport, Side::Enemy));
     auto& army = arena.enemyBase->AddComponent<EnemyArmy>();
     army.base = &enemy;
     army.units = setup.enemy;
@@ -186,11 +189,15 @@ void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup) {
 }
 
 std::function<void(LevelShellOptions&)> MergerShell(MergerSetup setup) {
-    return [setup = std::move(setup)](LevelShellOptions& options) { ConfigureMergerShell(options, setup); };
+    return [setup = std::move(setup)](LevelShellOptions& options) {
+        ConfigureMergerShell(options, setup);
+    };
 }
 
 std::function<void(LevelShell&, const LevelEntry&)> MergerGameplay(MergerSetup setup) {
-    return [setup = std::move(setup)](LevelShell& shell, const LevelEntry&) { BuildMergerLevel(shell, setup); };
+    return [setup = std::move(setup)](LevelShell& shell, const LevelEntry&) {
+        BuildMergerLevel(shell, setup);
+    };
 }
 
 void RegisterMergerLevels() {

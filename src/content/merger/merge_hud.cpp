@@ -35,8 +35,7 @@ MergeHud BuildMergeHud(engine::GameObject& modeUi, const std::string& sportName,
     ui::LabelStyle priceStyle;
     priceStyle.size = 52;
     priceStyle.shadow = {0, -3};
-    auto& priceLabel =
-        ui::Rect(price, "Value", {0.5f, 0.5f}, {28, 0}, {170, 64}).GetGameObject();
+    auto& priceLabel = ui::Rect(price, "Value", {0.5f, 0.5f}, {28, 0}, {170, 64}).GetGameObject();
     hud.priceText = &ui::Label(priceLabel, "40", priceStyle);
     hud.spawnButton = &spawn;
     // In a wide window the base fills the middle of the bottom: the controls go to its corners.
@@ -58,8 +57,8 @@ MergeHud BuildMergeHud(engine::GameObject& modeUi, const std::string& sportName,
     fightPlace.widePosition = {-270, 150};
 
     // The level's sport and challenge, in one line under the points and level labels.
-    auto& info = ui::Rect(modeUi, "LevelInfoPanel", {0.5f, 1}, {0, -218}, {860, 92})
-                     .GetGameObject();
+    auto& info =
+        ui::Rect(modeUi, "LevelInfoPanel", {0.5f, 1}, {0, -218}, {860, 92}).GetGameObject();
     ui::Pill(info, {0.02f, 0.06f, 0.2f, 0.5f}, 92).raycastTarget = false;
     ui::LabelStyle sportStyle;
     sportStyle.size = 50;

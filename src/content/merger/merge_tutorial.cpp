@@ -65,8 +65,10 @@ bool MergeTutorialDriver::Possible(Step step) const {
         case SpawnSecond:
             return playerBase && playerBase->GetEmptyTile() &&
                    MzGameManager::Points() >= MzMergerLevelManager::RequiredPointsToSpawn();
-        case Merge: return playerBase && MzMergeRule::FindPair(*playerBase).has_value();
-        case Fight: return true;
+        case Merge:
+            return playerBase && MzMergeRule::FindPair(*playerBase).has_value();
+        case Fight:
+            return true;
     }
     return false;
 }
@@ -105,8 +107,8 @@ void MergeTutorialDriver::OnMerge() {
     if (Current() == Merge) MzTutorialEvent::Next();
 }
 
-void BuildMergeTutorial(engine::GameObject& modeUi, MzTilesBase& playerBase,
-                        MzMoSpawnButton& spawn, MzFightButton& fight) {
+void BuildMergeTutorial(engine::GameObject& modeUi, MzTilesBase& playerBase, MzMoSpawnButton& spawn,
+                        MzFightButton& fight) {
     namespace P = ui::Palette;
     auto& layer = ui::Stretched(modeUi, "Tutorial").GetGameObject();
 

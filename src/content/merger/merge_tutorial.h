@@ -5,8 +5,8 @@
 // standing on the board, the merge, the press of the fight button. A step that cannot be done (the board already full, no equal pair to merge)
 // is passed over, so a replayed level never gets stuck.
 
-#include "framework/events/ui_button_event.h"
 #include "framework/event_listener_interface.h"
+#include "framework/events/ui_button_event.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -54,7 +54,7 @@ class MergeTutorialDriver : public engine::Component,
 };
 
 // Builds the steps, their hint, the finger and the driver on the mode layer.
-void BuildMergeTutorial(engine::GameObject& modeUi, MzTilesBase& playerBase,
-                        MzMoSpawnButton& spawn, MzFightButton& fight);
+void BuildMergeTutorial(engine::GameObject& modeUi, MzTilesBase& playerBase, MzMoSpawnButton& spawn,
+                        MzFightButton& fight);
 
 }  // namespace content

@@ -4,8 +4,8 @@
 // is given the difference; a lost or drawn fight pays the price of one unit, so the next attempt
 // brings one more unit against the same army instead of the same fight again.
 
-#include "framework/events/level_state_event.h"
 #include "framework/event_listener_interface.h"
+#include "framework/events/level_state_event.h"
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 

@@ -14,8 +14,10 @@ namespace content {
 void RefusedPress::OnUpdate() {
     if (engine::Input::PointerWentDown()) {
         engine::Button* control = button.Get();
-        auto* rect = control ? dynamic_cast<engine::RectTransform*>(&control->GetTransform()) : nullptr;
-        if (control && rect && control->IsActiveAndEnabled() && !control->InteractableInHierarchy() &&
+        auto* rect =
+            control ? dynamic_cast<engine::RectTransform*>(&control->GetTransform()) : nullptr;
+        if (control && rect && control->IsActiveAndEnabled() &&
+            !control->InteractableInHierarchy() &&
             rect->ContainsScreenPoint(engine::Input::PointerPosition()))
             Begin();
     }
@@ -27,7 +29,8 @@ void RefusedPress::OnUpdate() {
     }
     const float t = 1 - _left / duration;  // 0 -> 1
     const float swing = amplitude * (1 - t) * std::sin(t * 6.2831853f * 3.5f);
-    if (engine::RectTransform* face = shaken.Get()) face->SetAnchoredPosition(_home + glm::vec2(swing, 0));
+    if (engine::RectTransform* face = shaken.Get())
+        face->SetAnchoredPosition(_home + glm::vec2(swing, 0));
     if (engine::Text* label = price.Get()) {
         // Red at once, back to its own colour over the shake.
         const float k = t < 0.5f ? 1.0f : 2 * (1 - t);
@@ -35,7 +38,9 @@ void RefusedPress::OnUpdate() {
     }
 }
 
-void RefusedPress::OnDisable() { Settle(); }
+void RefusedPress::OnDisable() {
+    Settle();
+}
 
 void RefusedPress::Begin() {
     ++_refused;

@@ -8,8 +8,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "content/figure/figure_parts.h"
 #include "content/common/mesh_parts.h"
+#include "content/figure/figure_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
@@ -26,10 +26,10 @@ using P = engine::PrimitiveType;
 // The athlete's own parts, each one mesh with a sub-mesh per colour; made once for the run.
 struct FigureMeshes {
     // Torso (shirt), head (skin) and headband.
-    engine::MeshPtr body = CombineParts(
-        "Athlete Body", {{P::Capsule, {0, 1.18f, 0}, {0.46f, 0.3f, 0.3f}, {}, 0},
-                         {P::Sphere, {0, 1.68f, 0}, glm::vec3(0.3f), {}, 1},
-                         {P::Cylinder, {0, 1.76f, 0}, {0.31f, 0.035f, 0.31f}, {}, 2}});
+    engine::MeshPtr body =
+        CombineParts("Athlete Body", {{P::Capsule, {0, 1.18f, 0}, {0.46f, 0.3f, 0.3f}, {}, 0},
+                                      {P::Sphere, {0, 1.68f, 0}, glm::vec3(0.3f), {}, 1},
+                                      {P::Cylinder, {0, 1.76f, 0}, {0.31f, 0.035f, 0.31f}, {}, 2}});
     // A boxer's arm ends in a big glove.
     engine::MeshPtr gloved =
         CombineParts("Boxer Arm", {{P::Capsule, {0, -0.26f, 0}, {0.11f, 0.26f, 0.11f}, {}, 0},
@@ -106,8 +106,7 @@ engine::AnimationClip Walk(SportKit sport) {
             // Dribbling: the ball rolls ahead of the feet.
             pose.Set("ArmL", Turn(AboutX(-28.0f * swing) * AboutZ(-6.0f)));
             pose.Set("ArmR", Turn(AboutX(28.0f * swing) * AboutZ(6.0f)));
-            pose.Set("Prop",
-                     Shift({0, 0, 0.08f * std::sin(ph * 2)}, AboutX(t / kLength * 360.0f)));
+            pose.Set("Prop", Shift({0, 0, 0.08f * std::sin(ph * 2)}, AboutX(t / kLength * 360.0f)));
         }
     };
     return clip;
@@ -155,8 +154,9 @@ engine::AnimationClip Attack(SportKit sport) {
                 pose.Set("ArmR", Turn(AboutX(-165.0f * raise - 70.0f * slam) * AboutZ(8.0f)));
                 pose.Set("LegL", Turn(AboutX(25.0f * up)));
                 pose.Set("LegR", Turn(AboutX(25.0f * up)));
-                pose.Set("Prop", Shift({-0.3f * (raise + slam), 0.35f * up + 1.1f * raise + 0.3f * slam,
-                                        0.2f * slam - 0.1f * raise}));
+                pose.Set("Prop",
+                         Shift({-0.3f * (raise + slam), 0.35f * up + 1.1f * raise + 0.3f * slam,
+                                0.2f * slam - 0.1f * raise}));
             };
             break;
     }
@@ -199,9 +199,12 @@ engine::AnimationClip Cheer() {
 
 StrikeTiming Strike(SportKit sport) {
     switch (sport) {
-        case SportKit::Football: return {0.75f, 0.38f};
-        case SportKit::Punching: return {0.6f, 0.36f};
-        case SportKit::BasketBall: return {0.8f, 0.5f};
+        case SportKit::Football:
+            return {0.75f, 0.38f};
+        case SportKit::Punching:
+            return {0.6f, 0.36f};
+        case SportKit::BasketBall:
+            return {0.8f, 0.5f};
     }
     return {0.75f, 0.38f};
 }

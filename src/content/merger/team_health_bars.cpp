@@ -4,10 +4,10 @@
 #include "content/ui_kit.h"
 #include "modes/merger/fight/merger_fight_referee.h"
 #include "modes/merger/fight/merger_fighter.h"
-#include "toolkit/health/health.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "toolkit/health/health.h"
 
 namespace content {
 
@@ -58,7 +58,8 @@ void TeamHealthBars::Refresh() {
     const MzMergerFightReferee* r = referee.Get();
     // Once the fight is over the bars keep its last reading.
     if (!r || !r->Running()) return;
-    if (engine::Image* fill = playerFill.Get()) fill->fillAmount = r->HealthShare(FightSide::Player);
+    if (engine::Image* fill = playerFill.Get())
+        fill->fillAmount = r->HealthShare(FightSide::Player);
     if (engine::Image* fill = enemyFill.Get()) fill->fillAmount = r->HealthShare(FightSide::Enemy);
 }
 

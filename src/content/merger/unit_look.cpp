@@ -9,9 +9,9 @@
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"
+#include "platform/render/contact_shadow.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
-#include "platform/render/contact_shadow.h"
 #include "platform/render/primitives.h"
 #include "platform/render/text_mesh_3d.h"
 
@@ -152,8 +152,7 @@ void FacingCamera::OnUpdate() {
     engine::Camera* camera = _camera.Get();
     if (!camera) return;
     engine::Transform& self = GetTransform();
-    const glm::quat parent =
-        self.Parent() ? self.Parent()->Rotation() : glm::quat(1, 0, 0, 0);
+    const glm::quat parent = self.Parent() ? self.Parent()->Rotation() : glm::quat(1, 0, 0, 0);
     const glm::quat view = camera->GetTransform().Rotation();
     if (parent == _parentTurn && view == _cameraTurn) return;
     _parentTurn = parent;

@@ -52,9 +52,12 @@ void AddSparks(engine::GameObject& root, const AthleteBody& body, int level, Uni
 
 Sports ToSports(SportKit sport) {
     switch (sport) {
-        case SportKit::Football: return Sports::Football;
-        case SportKit::Punching: return Sports::Punching;
-        case SportKit::BasketBall: return Sports::BasketBall;
+        case SportKit::Football:
+            return Sports::Football;
+        case SportKit::Punching:
+            return Sports::Punching;
+        case SportKit::BasketBall:
+            return Sports::BasketBall;
     }
     return Sports::Football;
 }

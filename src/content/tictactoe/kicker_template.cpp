@@ -6,8 +6,8 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "content/figure/figure_parts.h"
 #include "content/common/mesh_parts.h"
+#include "content/figure/figure_parts.h"
 #include "platform/anim/animator.h"
 #include "platform/core/game_object.h"
 #include "platform/core/transform.h"

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "content/common/mesh_parts.h"
 #include "content/effects/ball_trail.h"
 #include "content/effects/pop_in.h"
 #include "content/effects/reveal_on_play.h"
 #include "content/tictactoe/kicker_template.h"
-#include "content/common/mesh_parts.h"
 #include "content/tictactoe/slow_motion_countdown.h"
 #include "content/tictactoe/turn_result_text.h"
 #include "content/tictactoe/winning_tiles_pulse.h"

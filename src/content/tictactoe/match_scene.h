@@ -73,7 +73,7 @@ struct TicTacToeMatch {
     engine::Ref<MzClickToSelect> clickToSelect;
     engine::Ref<engine::GameObject> playerTurnText;
     engine::Ref<engine::GameObject> opponentTurnText;
-    engine::Ref<engine::GameObject> hint;  // none without a UI layer
+    engine::Ref<engine::GameObject> hint;        // none without a UI layer
     engine::Ref<SlowMotionCountdown> countdown;  // none without a UI layer
     engine::Ref<TurnResultText> turnResult;
 

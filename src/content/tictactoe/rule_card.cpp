@@ -12,8 +12,12 @@ namespace content {
 
 using namespace Mazlo::Tools::Events;
 
-void RuleCard::OnEnable() { MzEventStartListening<MzLevelStateEvent>(this); }
-void RuleCard::OnDisable() { MzEventStopListening<MzLevelStateEvent>(this); }
+void RuleCard::OnEnable() {
+    MzEventStartListening<MzLevelStateEvent>(this);
+}
+void RuleCard::OnDisable() {
+    MzEventStopListening<MzLevelStateEvent>(this);
+}
 
 void RuleCard::OnMzEvent(MzLevelStateEvent e) {
     if (e.State == MzLevelState::Progress) {
@@ -45,7 +49,8 @@ RuleCard& BuildOverrideRuleCard(engine::GameObject& layer) {
     style.size = 50;
     style.color = ui::Palette::Gold;
     style.shadow = {0, -3};
-    ui::Label(ui::Stretched(look, "Text", 20).GetGameObject(), RuleCard::kOverrideRule, style).raycastTarget = false;
+    ui::Label(ui::Stretched(look, "Text", 20).GetGameObject(), RuleCard::kOverrideRule, style)
+        .raycastTarget = false;
     look.SetActive(false);
     return holder.AddComponent<RuleCard>();
 }

@@ -54,7 +54,8 @@ void SlowMotionCountdown::Begin() {
     const TicTacToeMatchManager* match = TicTacToeMatchManager::Instance();
     _duration = TicTacToeDecisionClock::Running() ? TicTacToeDecisionClock::Duration()
                                                   : (match ? match->TimeToThink : 3.0f);
-    _remaining = TicTacToeDecisionClock::Running() ? TicTacToeDecisionClock::Remaining() : _duration;
+    _remaining =
+        TicTacToeDecisionClock::Running() ? TicTacToeDecisionClock::Remaining() : _duration;
     _running = true;
     _timedOut = false;
     _shownSeconds = -1;
@@ -74,8 +75,9 @@ void SlowMotionCountdown::End() {
 void SlowMotionCountdown::OnUpdate() {
     if (!_running) return;
     // The decision clock's own reading: the ring is empty exactly when the time is up.
-    _remaining = TicTacToeDecisionClock::Running() ? TicTacToeDecisionClock::Remaining()
-                                                   : std::max(0.0f, _remaining - engine::Time::UnscaledDeltaTime());
+    _remaining = TicTacToeDecisionClock::Running()
+                     ? TicTacToeDecisionClock::Remaining()
+                     : std::max(0.0f, _remaining - engine::Time::UnscaledDeltaTime());
     if (engine::Image* f = fill.Get()) f->fillAmount = _duration > 0 ? _remaining / _duration : 0;
     Show(std::max(1, static_cast<int>(std::ceil(_remaining))));
 }

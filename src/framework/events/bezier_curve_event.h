@@ -30,8 +30,13 @@ struct BezierCurveEvent {
     // reaches the mover's own callback list.
     BezierCurveEvent(engine::GameObject* go, BezierCurveEventType type, engine::Transform* start,
                      engine::Transform* end, std::vector<engine::Ref<engine::Transform>> points,
-                     const std::function<void()>& /*onCompleteAction*/ = {}, bool /*registerOnCompleteAction*/ = false)
-        : obj(go), eventType(type), startingPoint(start), endingPoint(end), controlPoints(std::move(points)) {}
+                     const std::function<void()>& /*onCompleteAction*/ = {},
+                     bool /*registerOnCompleteAction*/ = false)
+        : obj(go),
+          eventType(type),
+          startingPoint(start),
+          endingPoint(end),
+          controlPoints(std::move(points)) {}
 
     static void Setup(engine::GameObject* go, engine::Transform* startingPoint,
                       engine::Transform* endingPoint,

@@ -11,6 +11,7 @@ bool MzDefaultMergeDetector::CanMerge(engine::GameObject* go1, engine::GameObjec
     MzMergeableObject* second = go2 ? go2->GetComponent<MzMergeableObject>() : nullptr;
     MzTile* tile = second ? second->CurrentSearchableTile() : nullptr;
     if (!tile && first) tile = first->CurrentSearchableTile();
-    MzTilesBase* base = tile ? tile->GetGameObject().GetComponentInParent<MzTilesBase>(true) : nullptr;
+    MzTilesBase* base =
+        tile ? tile->GetGameObject().GetComponentInParent<MzTilesBase>(true) : nullptr;
     return MzMergeRule::CanMerge(first, second, base ? base->data.get() : nullptr);
 }

@@ -27,8 +27,9 @@ bool MzMergeManager::Merge(engine::GameObject* go1, engine::GameObject* go2) {
     if (!MzMergeRule::CanMerge(dropped, other, base ? base->data.get() : nullptr)) {
         // Equal units with no next level would both be gone with nothing in their place.
         if (base && MzMergeRule::Equal(dropped, other))
-            engine::Log::Error("No unit of level {} exists: the level {} units on {} stay as they are",
-                               dropped->GetId().id + 1, dropped->GetId().id, base->GetGameObject().Name);
+            engine::Log::Error(
+                "No unit of level {} exists: the level {} units on {} stay as they are",
+                dropped->GetId().id + 1, dropped->GetId().id, base->GetGameObject().Name);
         else if (dropped && other && !base)
             engine::Log::Error("A merge needs a dropped unit on a tile of a base");
         return false;

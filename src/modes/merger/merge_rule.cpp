@@ -9,7 +9,8 @@ bool MzMergeRule::Equal(const MzMergeableObject* a, const MzMergeableObject* b) 
     return a && b && a->GetId() == b->GetId();
 }
 
-bool MzMergeRule::CanMerge(const MzMergeableObject* a, const MzMergeableObject* b, MzMergerDataSo* table) {
+bool MzMergeRule::CanMerge(const MzMergeableObject* a, const MzMergeableObject* b,
+                           MzMergerDataSo* table) {
     return Equal(a, b) && table && table->CanMerge(a->GetId().id);
 }
 
@@ -23,7 +24,8 @@ std::optional<std::pair<MzTile*, MzTile*>> MzMergeRule::FindPair(
         for (std::size_t j = i + 1; j < base.tiles.size(); ++j) {
             MzTile* b = base.tiles[j].Get();
             if (!b || b->IsEmpty()) continue;
-            if (CanMerge(a->MergeableObject(), b->MergeableObject(), table) && (!also || also(*a, *b)))
+            if (CanMerge(a->MergeableObject(), b->MergeableObject(), table) &&
+                (!also || also(*a, *b)))
                 return std::pair{a, b};
         }
     }

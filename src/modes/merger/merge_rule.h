@@ -17,7 +17,8 @@ class MzMergeRule {
     // The same level and the same sport (false when one is missing).
     static bool Equal(const MzMergeableObject* a, const MzMergeableObject* b);
     // Equal, and the table has the next level. False when a unit or the table is missing.
-    static bool CanMerge(const MzMergeableObject* a, const MzMergeableObject* b, MzMergerDataSo* table);
+    static bool CanMerge(const MzMergeableObject* a, const MzMergeableObject* b,
+                         MzMergerDataSo* table);
 
     // The first two occupied tiles of the base, in tile order, whose units can merge (and that the
     // optional test also accepts); none when there is no such pair or the base has no table.

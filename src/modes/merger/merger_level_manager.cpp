@@ -7,8 +7,6 @@
 
 #include "flow/constants.h"
 #include "flow/game_manager.h"
-#include "platform/core/unknown_value.h"
-#include "util/utilities.h"
 #include "framework/events/click_to_hold_event.h"
 #include "framework/events/merger_buttons_handler_event.h"
 #include "framework/events/merger_spawn_points_event.h"
@@ -18,7 +16,9 @@
 #include "modes/merger/merger_gameplay_ui_manager.h"
 #include "modes/merger/mo_spawn_button.h"
 #include "platform/core/log.h"
+#include "platform/core/unknown_value.h"
 #include "platform/store/persistent_store.h"
+#include "util/utilities.h"
 
 std::int32_t MzMergerLevelManager::RequiredPointsToSpawn() {
     return engine::PersistentStore::Get().GetInt(
@@ -93,7 +93,8 @@ void MzMergerLevelManager::OnMzEvent(MzUIButtonEvent e) {
             return;
         }
         TilesBaseEvent::Trigger(baseId, TilesBaseEventTypes::SpawnBaseObject);
-        MzGameManager::SetPoints(MzUtilities::SaturatingAdd(MzGameManager::Points(), -std::int64_t{price}));
+        MzGameManager::SetPoints(
+            MzUtilities::SaturatingAdd(MzGameManager::Points(), -std::int64_t{price}));
         MzMergerButtonsHandlerEvent::CheckSpawnButton();
     } else if (dynamic_cast<MzFightButton*>(button)) {
         MzClickToHoldEvent::EnableClickToHold(false);

@@ -61,8 +61,9 @@ void MzTileDataSavingSystem::OnEnable() {
         [this](const std::string& key, const SavableTileData& data) { SaveData(key, data); });
     base->onRejectedData.Add(this, "OnRejectedData",
                              [this](const std::string& key) { OnRejectedData(key); });
-    base->onRestore.Add(this, "OnRestore",
-                        [this](const std::string& key, bool starting) { OnRestore(key, starting); });
+    base->onRestore.Add(this, "OnRestore", [this](const std::string& key, bool starting) {
+        OnRestore(key, starting);
+    });
     _subscribed = base;
 }
 
@@ -164,14 +165,16 @@ void MzTileDataSavingSystem::OnRestore(const std::string& prefName, bool startin
         Batch batch;
         batch.key = prefName;
         batch.records = GetData(prefName);
-        for (std::size_t i = 0; i < batch.records.size(); ++i) batch.byTile.emplace(batch.records[i].id, i);
+        for (std::size_t i = 0; i < batch.records.size(); ++i)
+            batch.byTile.emplace(batch.records[i].id, i);
         _batch = std::move(batch);
         return;
     }
     if (!_batch || _batch->key != prefName) return;
     Batch done = std::move(*_batch);
     _batch.reset();
-    if (done.changed) engine::PersistentStore::Get().SetString(prefName, MzJsonHelper::ToJson(done.records));
+    if (done.changed)
+        engine::PersistentStore::Get().SetString(prefName, MzJsonHelper::ToJson(done.records));
 }
 
 void MzTileDataSavingSystem::OnRejectedData(const std::string& prefName) {

@@ -10,7 +10,9 @@ void TicTacToeDecisionClock::Start(float seconds) {
     _deadline = MzPauseManager::UnpausedTime() + _duration;
 }
 
-void TicTacToeDecisionClock::Stop() { _running = false; }
+void TicTacToeDecisionClock::Stop() {
+    _running = false;
+}
 
 float TicTacToeDecisionClock::Remaining() {
     if (!_running) return 0;

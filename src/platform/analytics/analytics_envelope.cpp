@@ -22,8 +22,8 @@ void AppendJsonEscaped(std::string& out, std::string_view text) {
     }
 }
 
-void AppendAnalyticsLine(std::string& out, std::string_view run, std::uint64_t seq, std::string_view time,
-                         std::string_view report, std::string_view members) {
+void AppendAnalyticsLine(std::string& out, std::string_view run, std::uint64_t seq,
+                         std::string_view time, std::string_view report, std::string_view members) {
     out += "{\"run\":\"";
     AppendJsonEscaped(out, run);
     fmt::format_to(std::back_inserter(out), "\",\"seq\":{},\"time\":\"", seq);
@@ -49,7 +49,8 @@ std::optional<AnalyticsEnvelope> ParseAnalyticsEnvelope(std::string_view line, J
     const Json* time = text("time");
     const Json* report = text("report");
     auto seq = j->find("seq");
-    if (!run || !time || !report || seq == j->end() || !seq->is_number_unsigned()) return std::nullopt;
+    if (!run || !time || !report || seq == j->end() || !seq->is_number_unsigned())
+        return std::nullopt;
     AnalyticsEnvelope e;
     e.run = run->get<std::string>();
     e.seq = seq->get<std::uint64_t>();

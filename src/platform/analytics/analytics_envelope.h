@@ -27,11 +27,13 @@ struct AnalyticsEnvelope {
 void AppendJsonEscaped(std::string& out, std::string_view text);
 // Appends the line, newline included; `members` are the report's further members, already JSON
 // ("" or `"level":3,"mode":"TicTacToe"`).
-void AppendAnalyticsLine(std::string& out, std::string_view run, std::uint64_t seq, std::string_view time,
-                         std::string_view report, std::string_view members = {});
+void AppendAnalyticsLine(std::string& out, std::string_view run, std::uint64_t seq,
+                         std::string_view time, std::string_view report,
+                         std::string_view members = {});
 // A line of the log (without its newline): its envelope, and in `object` (when given) the whole
 // parsed object. None (and `object` untouched) when it is not JSON with a non-empty run, an
 // unsigned seq, a time and a non-empty report.
-std::optional<AnalyticsEnvelope> ParseAnalyticsEnvelope(std::string_view line, Json* object = nullptr);
+std::optional<AnalyticsEnvelope> ParseAnalyticsEnvelope(std::string_view line,
+                                                        Json* object = nullptr);
 
 }  // namespace engine

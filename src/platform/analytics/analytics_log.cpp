@@ -29,7 +29,9 @@ AnalyticsLog::AnalyticsLog(fs::path directory, AnalyticsLogLimits limits)
     Open();
 }
 
-AnalyticsLog::~AnalyticsLog() { Close(); }
+AnalyticsLog::~AnalyticsLog() {
+    Close();
+}
 
 fs::path AnalyticsLog::Numbered(int index) const {
     if (index == 0) return _directory / kFileName;
@@ -60,7 +62,8 @@ bool AnalyticsLog::Open() {
     const fs::path path = Numbered(0);
     _fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (_fd < 0) {
-        _lastError = fmt::format("Analytics: cannot open the log {}: {}", path.string(), std::generic_category().message(errno));
+        _lastError = fmt::format("Analytics: cannot open the log {}: {}", path.string(),
+                                 std::generic_category().message(errno));
         return false;
     }
     struct stat st {};
@@ -89,7 +92,9 @@ void AnalyticsLog::Rotate() {
     fs::remove(Numbered(_limits.keepFiles - 1), ec);
     for (int i = _limits.keepFiles - 2; i >= 0; --i) {
         if (fs::exists(Numbered(i), ec)) fs::rename(Numbered(i), Numbered(i + 1), ec);
-        if (ec) _lastError = fmt::format("Analytics: cannot rotate the log {}: {}", Numbered(i).string(), ec.message());
+        if (ec)
+            _lastError = fmt::format("Analytics: cannot rotate the log {}: {}",
+                                     Numbered(i).string(), ec.message());
     }
     // With a single kept file the old lines simply go.
     if (_limits.keepFiles == 1) fs::remove(Numbered(0), ec);
@@ -111,7 +116,8 @@ bool AnalyticsLog::Append(std::string_view lines, std::size_t* written) {
         const std::size_t whole = lines.substr(0, done).rfind('\n');
         done = whole == std::string_view::npos ? 0 : whole + 1;
         if (written) *written = done;
-        _lastError = fmt::format("Analytics: cannot write the log {}: {}", Numbered(0).string(), std::generic_category().message(err));
+        _lastError = fmt::format("Analytics: cannot write the log {}: {}", Numbered(0).string(),
+                                 std::generic_category().message(err));
         Close();
         return false;
     }
@@ -130,14 +136,18 @@ std::vector<fs::path> AnalyticsLog::Files(const fs::path& directory) {
         }
         // analytics.<N>.jsonl
         constexpr std::string_view prefix = "analytics.", suffix = ".jsonl";
-        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+        if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) ||
+            !name.ends_with(suffix))
             continue;
-        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-        if (digits.empty() || digits.size() > 6 || digits.find_first_not_of("0123456789") != std::string::npos)
+        const std::string digits =
+            name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+        if (digits.empty() || digits.size() > 6 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
             continue;
         found.emplace_back(std::stoi(digits), entry.path());
     }
-    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first > b.first; });
     std::vector<fs::path> files;
     files.reserve(found.size());
     for (auto& [index, path] : found) files.push_back(std::move(path));

@@ -7,8 +7,8 @@
 #include <set>
 #include <system_error>
 
-#include "platform/analytics/analytics_log.h"
 #include "platform/analytics/analytics_envelope.h"
+#include "platform/analytics/analytics_log.h"
 #include "platform/core/log.h"
 #include "platform/device/network.h"
 #include "platform/json/json.h"
@@ -76,7 +76,8 @@ bool AnalyticsUploader::Gather() {
         if (offset > size) offset = 0;  // a new file under a reused inode
         while (offset < size) {
             if (budget == 0 || _batch.size() >= _settings.batchLines) return false;
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(budget, size - offset));
+            const std::size_t want =
+                static_cast<std::size_t>(std::min<std::uint64_t>(budget, size - offset));
             std::string chunk(want, '\0');
             std::ifstream in(file, std::ios::binary);
             in.seekg(static_cast<std::streamoff>(offset));
@@ -85,7 +86,8 @@ bool AnalyticsUploader::Gather() {
             if (chunk.empty()) break;
             budget -= std::min(budget, chunk.size());
             std::size_t start = 0;
-            for (std::size_t nl; (nl = chunk.find('\n', start)) != std::string::npos; start = nl + 1) {
+            for (std::size_t nl; (nl = chunk.find('\n', start)) != std::string::npos;
+                 start = nl + 1) {
                 if (_batch.size() >= _settings.batchLines) break;
                 const std::string_view text(chunk.data() + start, nl - start);
                 offset += nl + 1 - start;
@@ -111,7 +113,8 @@ bool AnalyticsUploader::Gather() {
     }
     if (!_pruned) {
         // The whole log has been read once: forget runs whose lines have all rotated away.
-        std::erase_if(_acked, [this](const auto& entry) { return !_seenRuns.contains(entry.first); });
+        std::erase_if(_acked,
+                      [this](const auto& entry) { return !_seenRuns.contains(entry.first); });
         _seenRuns.clear();
         _pruned = true;
     }
@@ -133,14 +136,15 @@ void AnalyticsUploader::Send() {
     request.caFile = _settings.caFile;
     const std::size_t count = _batch.size();
     std::weak_ptr<bool> alive = _alive;
-    _request = WebClient::Current().Send(std::move(request), [this, alive, count](const WebResponse& r) {
-        if (alive.expired()) return;
-        _request.reset();
-        if (r.error.empty() && r.status == 200)
-            OnAcknowledged(count);
-        else
-            Failed(r.Describe());
-    });
+    _request =
+        WebClient::Current().Send(std::move(request), [this, alive, count](const WebResponse& r) {
+            if (alive.expired()) return;
+            _request.reset();
+            if (r.error.empty() && r.status == 200)
+                OnAcknowledged(count);
+            else
+                Failed(r.Describe());
+        });
 }
 
 void AnalyticsUploader::OnAcknowledged(std::size_t count) {
@@ -159,10 +163,11 @@ void AnalyticsUploader::OnAcknowledged(std::size_t count) {
 
 void AnalyticsUploader::Failed(const std::string& why) {
     ++_failures;
-    _pause = _pause.count() == 0 ? _settings.firstRetryPause : std::min(_pause * 2, _settings.maxRetryPause);
+    _pause = _pause.count() == 0 ? _settings.firstRetryPause
+                                 : std::min(_pause * 2, _settings.maxRetryPause);
     _nextAt = std::chrono::steady_clock::now() + _pause;
-    Log::Error("Analytics: the collector did not take {} reports ({}); trying again in {:.1f} s", _batch.size(), why,
-               std::chrono::duration<double>(_pause).count());
+    Log::Error("Analytics: the collector did not take {} reports ({}); trying again in {:.1f} s",
+               _batch.size(), why, std::chrono::duration<double>(_pause).count());
 }
 
 void AnalyticsUploader::LoadState() {
@@ -199,8 +204,9 @@ void AnalyticsUploader::SaveState() {
     if (ok) fs::rename(temp, path, ec);
     if (!ok || ec) {
         if (!_stateWriteFailed)
-            Log::Error("Analytics: cannot keep what the collector took in {}; it may get those reports again",
-                       path.string());
+            Log::Error(
+                "Analytics: cannot keep what the collector took in {}; it may get those reports again",
+                path.string());
         _stateWriteFailed = true;
         return;
     }

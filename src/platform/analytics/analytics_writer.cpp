@@ -16,15 +16,18 @@ namespace {
 
 std::string NewRunId() {
     std::random_device device;
-    std::seed_seq seed{device(), device(), device(), device(),
-                       static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())};
+    std::seed_seq seed{
+        device(), device(), device(), device(),
+        static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count())};
     std::mt19937_64 gen(seed);
     return fmt::format("{:016x}{:016x}", gen(), gen());
 }
 
 }  // namespace
 
-AnalyticsWriter::AnalyticsWriter() : _runId(NewRunId()) { _line.reserve(256); }
+AnalyticsWriter::AnalyticsWriter() : _runId(NewRunId()) {
+    _line.reserve(256);
+}
 
 AnalyticsWriter::~AnalyticsWriter() {
     if (!_writer) return;

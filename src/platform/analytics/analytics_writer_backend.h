@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/analytics/analytics_writer.h"
 #include "platform/analytics/analytics_log.h"
+#include "platform/analytics/analytics_writer.h"
 
 namespace engine {
 

@@ -20,7 +20,8 @@ constexpr auto kQuietAfter = std::chrono::seconds(1);
 
 // The writer thread and what it shares with the main thread, all under one mutex.
 struct AnalyticsWriter::Writer::State {
-    State(const std::filesystem::path& directory, AnalyticsLogLimits limits) : log(directory, limits) {
+    State(const std::filesystem::path& directory, AnalyticsLogLimits limits)
+        : log(directory, limits) {
         if (!log.IsOpen()) errors.push_back(log.LastError());
         thread = std::thread([this] { Loop(); });
     }
@@ -42,9 +43,10 @@ struct AnalyticsWriter::Writer::State {
         std::unique_lock lock(mutex);
         for (;;) {
             const auto now = std::chrono::steady_clock::now();
-            const std::chrono::milliseconds pause = failing                      ? kRetryPause
-                                                    : now - lastLine < kQuietAfter ? kPollInterval
-                                                                                   : kQuietPollInterval;
+            const std::chrono::milliseconds pause = failing ? kRetryPause
+                                                    : now - lastLine < kQuietAfter
+                                                        ? kPollInterval
+                                                        : kQuietPollInterval;
             wake.wait_for(lock, pause, [this] { return stop || flushNow; });
             flushNow = false;
             if (!incoming.empty()) lastLine = std::chrono::steady_clock::now();
@@ -65,9 +67,11 @@ struct AnalyticsWriter::Writer::State {
             if (!ok) {
                 if (!failing) {
                     errors.push_back(log.LastError());
-                    errors.push_back("Analytics: reports are kept in memory until the log can be written");
+                    errors.push_back(
+                        "Analytics: reports are kept in memory until the log can be written");
                 }
-                if (dropped && !droppedSaid) errors.push_back("Analytics: the oldest unwritten reports were dropped");
+                if (dropped && !droppedSaid)
+                    errors.push_back("Analytics: the oldest unwritten reports were dropped");
                 droppedSaid = droppedSaid || dropped;
             } else if (failing) {
                 errors.push_back("Analytics: the log is written again");
@@ -99,9 +103,13 @@ struct AnalyticsWriter::Writer::State {
 AnalyticsWriter::Writer::Writer(const std::filesystem::path& directory, AnalyticsLogLimits limits)
     : state(std::make_unique<State>(directory, limits)) {}
 
-AnalyticsWriter::Writer::~Writer() { Stop(); }
+AnalyticsWriter::Writer::~Writer() {
+    Stop();
+}
 
-void AnalyticsWriter::Writer::Stop() { state->Stop(); }
+void AnalyticsWriter::Writer::Stop() {
+    state->Stop();
+}
 
 void AnalyticsWriter::Writer::Add(std::string_view lines) {
     State& s = *state;
@@ -110,7 +118,8 @@ void AnalyticsWriter::Writer::Add(std::string_view lines) {
     s.unwritten += lines.size();
     if (const std::size_t dropped = DropOldest(s.incoming, kMaxUnwritten)) {
         s.unwritten -= dropped;
-        if (!s.droppedSaid) s.errors.push_back("Analytics: the oldest unwritten reports were dropped");
+        if (!s.droppedSaid)
+            s.errors.push_back("Analytics: the oldest unwritten reports were dropped");
         s.droppedSaid = true;
     }
     // No wake-up: the writer looks in a moment (a wake-up costs the frame a system call).

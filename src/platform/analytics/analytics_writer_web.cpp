@@ -13,11 +13,14 @@ namespace {
 // At most this much is appended in one frame (a report is a line of about 150 bytes).
 constexpr std::size_t kSliceBytes = std::size_t{16} * 1024;
 
-double NowMs() { return emscripten_get_now(); }
+double NowMs() {
+    return emscripten_get_now();
+}
 }  // namespace
 
 struct AnalyticsWriter::Writer::State {
-    State(const std::filesystem::path& directory, AnalyticsLogLimits limits) : log(directory, limits) {
+    State(const std::filesystem::path& directory, AnalyticsLogLimits limits)
+        : log(directory, limits) {
         if (!log.IsOpen()) errors.push_back(log.LastError());
     }
 
@@ -38,7 +41,8 @@ struct AnalyticsWriter::Writer::State {
         if (!ok) {
             if (!failing) {
                 errors.push_back(log.LastError());
-                errors.push_back("Analytics: reports are kept in memory until the log can be written");
+                errors.push_back(
+                    "Analytics: reports are kept in memory until the log can be written");
             }
             retryAtMs = NowMs() + std::chrono::duration<double, std::milli>(kRetryPause).count();
         } else if (failing) {
@@ -61,7 +65,9 @@ struct AnalyticsWriter::Writer::State {
 AnalyticsWriter::Writer::Writer(const std::filesystem::path& directory, AnalyticsLogLimits limits)
     : state(std::make_unique<State>(directory, limits)) {}
 
-AnalyticsWriter::Writer::~Writer() { Stop(); }
+AnalyticsWriter::Writer::~Writer() {
+    Stop();
+}
 
 void AnalyticsWriter::Writer::Stop() {
     if (state->stopped) return;
@@ -79,12 +85,18 @@ void AnalyticsWriter::Writer::Add(std::string_view lines) {
     }
 }
 
-std::size_t AnalyticsWriter::Writer::Unwritten() const { return state->pending.size(); }
+std::size_t AnalyticsWriter::Writer::Unwritten() const {
+    return state->pending.size();
+}
 
 // Nothing runs beside the frame to wait for: flushing is writing it all now.
-void AnalyticsWriter::Writer::Flush() { state->Write(state->pending.size()); }
+void AnalyticsWriter::Writer::Flush() {
+    state->Write(state->pending.size());
+}
 
-void AnalyticsWriter::Writer::Tick() { state->Write(kSliceBytes); }
+void AnalyticsWriter::Writer::Tick() {
+    state->Write(kSliceBytes);
+}
 
 std::vector<std::string> AnalyticsWriter::Writer::TakeErrors() {
     std::vector<std::string> errors;

@@ -6,7 +6,8 @@
 namespace engine {
 
 MasterLimiter::MasterLimiter(int sampleRate, float releaseSeconds)
-    : _release(1.0f - std::exp(-1.0f / (std::max(1, sampleRate) * std::max(1e-3f, releaseSeconds)))) {}
+    : _release(1.0f -
+               std::exp(-1.0f / (std::max(1, sampleRate) * std::max(1e-3f, releaseSeconds)))) {}
 
 void MasterLimiter::Process(float* samples, std::size_t frames, int channels) {
     const auto n = static_cast<std::size_t>(std::max(1, channels));
@@ -21,7 +22,8 @@ void MasterLimiter::Process(float* samples, std::size_t frames, int channels) {
         _gain += (1.0f - _gain) * _release;
         if (peak * _gain > kCeiling) _gain = kCeiling / peak;
         // The clamp only catches the last bit of rounding of gain times peak.
-        for (std::size_t c = 0; c < n; ++c) frame[c] = std::clamp(frame[c] * _gain, -kCeiling, kCeiling);
+        for (std::size_t c = 0; c < n; ++c)
+            frame[c] = std::clamp(frame[c] * _gain, -kCeiling, kCeiling);
     }
 }
 

@@ -61,7 +61,8 @@ class SdlAudioDevice : public AudioDevice {
         if (!request.clip || request.clip->SampleCount() == 0) return 0;
         std::lock_guard lock(_mutex);
         if (_mixer.PlayingCount() >= kMaxVoices) {
-            Log::Dev("Audio: {} voices play already, {} not played", kMaxVoices, request.clip->Name());
+            Log::Dev("Audio: {} voices play already, {} not played", kMaxVoices,
+                     request.clip->Name());
             return 0;
         }
         const VoiceId id = ++_next;
@@ -103,7 +104,8 @@ class SdlAudioDevice : public AudioDevice {
             _mixer.Render(_scratch.data(), frames);
         }
         for (std::size_t i = 0; i < frames * SoftwareMixer::kChannels; ++i)
-            out[i] = static_cast<Sint16>(std::lround(std::clamp(_scratch[i], -1.0f, 1.0f) * 32767.0f));
+            out[i] =
+                static_cast<Sint16>(std::lround(std::clamp(_scratch[i], -1.0f, 1.0f) * 32767.0f));
         std::fill(out + frames * SoftwareMixer::kChannels, out + samples, Sint16{0});
     }
 

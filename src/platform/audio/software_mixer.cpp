@@ -5,7 +5,8 @@
 
 namespace engine {
 
-SoftwareMixer::SoftwareMixer(int outputRate) : _limiter(outputRate), _rate(std::max(1, outputRate)) {}
+SoftwareMixer::SoftwareMixer(int outputRate)
+    : _limiter(outputRate), _rate(std::max(1, outputRate)) {}
 
 void SoftwareMixer::Start(std::uint64_t id, AudioClipPtr clip, float gain, bool loop) {
     Stop(id);
@@ -46,7 +47,8 @@ void SoftwareMixer::Render(float* out, std::size_t frames) {
     std::erase_if(_voices, [](const Voice& v) {
         return !v.loop && v.position >= static_cast<double>(v.clip->SampleCount());
     });
-    for (std::size_t i = 0; i < frames * kChannels; ++i) _rawPeak = std::max(_rawPeak, std::fabs(out[i]));
+    for (std::size_t i = 0; i < frames * kChannels; ++i)
+        _rawPeak = std::max(_rawPeak, std::fabs(out[i]));
     _limiter.Process(out, frames, kChannels);
     for (std::size_t i = 0; i < frames * kChannels; ++i) _peak = std::max(_peak, std::fabs(out[i]));
 }

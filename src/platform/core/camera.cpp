@@ -14,7 +14,7 @@ namespace {
 
 // An engine's live cameras in enable order (the order the per-frame list keeps them in).
 class LiveCameras : public EngineSystem {
-public:
+  public:
     std::vector<Camera*> cameras;
 };
 

@@ -30,7 +30,7 @@ struct CameraView {
 };
 
 class Camera : public Component {
-public:
+  public:
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
@@ -54,11 +54,11 @@ public:
     // retagged camera counts at once.
     static Camera* Main();
 
-protected:
+  protected:
     void OnEnable() override;
     void OnDisable() override;
 
-private:
+  private:
     Engine* _engine = nullptr;  // whose live list holds this camera
 };
 

@@ -12,7 +12,9 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
@@ -20,21 +22,27 @@ void Component::SetEnabled(bool enabled) {
     if (_gameObject && Engine::HasCurrent()) Engine::Current().ComponentEnabledChanged(*this);
 }
 
-bool Component::IsActiveAndEnabled() const { return _live; }
+bool Component::IsActiveAndEnabled() const {
+    return _live;
+}
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     return Engine::Current().StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineHandle handle) { Engine::Current().StopRoutine(handle); }
-void Component::StopAllRoutines() { Engine::Current().StopRoutines(*this); }
+void Component::StopRoutine(RoutineHandle handle) {
+    Engine::Current().StopRoutine(handle);
+}
+void Component::StopAllRoutines() {
+    Engine::Current().StopRoutines(*this);
+}
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
     if (!HasOperation(operation)) {
@@ -43,8 +51,12 @@ void Component::Invoke(std::string_view operation, float delaySeconds) {
     }
     Engine::Current().AddInvoke(*this, operation, delaySeconds);
 }
-void Component::CancelInvoke(std::string_view operation) { Engine::Current().CancelInvoke(*this, operation); }
-void Component::CancelInvoke() { Engine::Current().CancelInvoke(*this, {}); }
+void Component::CancelInvoke(std::string_view operation) {
+    Engine::Current().CancelInvoke(*this, operation);
+}
+void Component::CancelInvoke() {
+    Engine::Current().CancelInvoke(*this, {});
+}
 bool Component::IsInvoking(std::string_view operation) const {
     return Engine::Current().IsInvoking(*this, operation);
 }

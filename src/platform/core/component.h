@@ -19,7 +19,7 @@ class Collider;
 class Engine;
 
 class Component : public Tracked {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -48,7 +48,7 @@ public:
     bool CallOperation(std::string_view operation);
     bool HasOperation(std::string_view operation) const;
 
-protected:
+  protected:
     // Names an operation for delayed calls ("Kick", "DoRealtime", ...); usually in the constructor.
     void BindOperation(std::string name, std::function<void()> fn);
 
@@ -65,16 +65,16 @@ protected:
 
     bool _receivesFixedUpdate = false;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     friend class Collider;
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
-    bool _created = false;       // creation step ran
-    bool _live = false;          // enable step ran and disable step has not
-    bool _started = false;       // start step ran
+    bool _created = false;  // creation step ran
+    bool _live = false;     // enable step ran and disable step has not
+    bool _started = false;  // start step ran
     bool _startQueued = false;
     bool _destroyQueued = false;
     bool _pendingBuild = false;  // attached during a build; wakes when the build ends

@@ -14,14 +14,15 @@ namespace engine {
 
 template <class... Args>
 class DelegateList {
-public:
+  public:
     using Fn = std::function<void(Args...)>;
 
     // A member operation of an owner; removed by the same owner and member.
     template <class C>
     void Add(C* owner, void (C::*method)(Args...)) {
         Key key = MakeKey(owner, method);
-        AddEntry(std::move(key), [owner, method](Args... a) { (owner->*method)(std::forward<Args>(a)...); });
+        AddEntry(std::move(key),
+                 [owner, method](Args... a) { (owner->*method)(std::forward<Args>(a)...); });
     }
     template <class C>
     void Remove(C* owner, void (C::*method)(Args...)) {
@@ -79,7 +80,7 @@ public:
     }
     bool Empty() const { return Count() == 0; }
 
-private:
+  private:
     struct Key {
         const void* owner = nullptr;
         unsigned char method[2 * sizeof(void*)] = {};

@@ -14,13 +14,21 @@ namespace engine {
 namespace {
 Engine* g_current = nullptr;
 std::atomic<std::size_t> g_liveTypeSlots{0};
-}
+}  // namespace
 
 namespace detail {
-double ScaledTimeNow() { return Engine::Current().TimeData().time; }
-double UnscaledTimeNow() { return Engine::Current().TimeData().unscaledTime; }
-std::uint64_t FrameNow() { return Engine::Current().TimeData().frameCount; }
-std::size_t NextLiveTypeSlot() { return g_liveTypeSlots++; }
+double ScaledTimeNow() {
+    return Engine::Current().TimeData().time;
+}
+double UnscaledTimeNow() {
+    return Engine::Current().TimeData().unscaledTime;
+}
+std::uint64_t FrameNow() {
+    return Engine::Current().TimeData().frameCount;
+}
+std::size_t NextLiveTypeSlot() {
+    return g_liveTypeSlots++;
+}
 }  // namespace detail
 
 Engine::Engine(EngineConfig config) : _config(config), _previous(g_current) {
@@ -57,31 +65,33 @@ Engine& Engine::Current() {
     if (!g_current) throw std::logic_error("No engine is running");
     return *g_current;
 }
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Frame loop
 
 void Engine::Step() {
-    AdvanceTime();                                   // 1. time
+    AdvanceTime();  // 1. time
 
-    for (InputSource* src : _inputSources)           // 2. input
+    for (InputSource* src : _inputSources)  // 2. input
         src->Poll(_input, _time.frameCount);
     _input.BeginFrame();
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnInput();
 
-    RunPendingStarts();                              // 3. start
-    RunFixedSteps();                                 // 4. physics
-    RunUpdates();                                    // 5. update
+    RunPendingStarts();  // 3. start
+    RunFixedSteps();     // 4. physics
+    RunUpdates();        // 5. update
     // 5b. navigation: after the updates that set destinations, before routines and animators read
     // the agents' moves.
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnAfterUpdate();
-    RunRoutines();                                   // 6. routines and delayed calls
+    RunRoutines();  // 6. routines and delayed calls
     RunInvokes();
     for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnLateFrame();  // 7. tweens
-    RunDestroys();                                   // 8. cleanup
+    RunDestroys();                                                                 // 8. cleanup
     RunSceneSwitch();
-    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();     // 9. render
+    for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnRender();  // 9. render
 }
 
 void Engine::AdvanceTime() {
@@ -145,7 +155,8 @@ void Engine::RunFixedSteps() {
         _time.inFixedStep = true;
         for (std::size_t i = 0; i < _updateList.size(); ++i) {
             Component* c = _updateList[i];
-            if (c && c->_started && c->_receivesFixedUpdate) Guarded(*c, "fixed update", [c] { c->OnFixedUpdate(); });
+            if (c && c->_started && c->_receivesFixedUpdate)
+                Guarded(*c, "fixed update", [c] { c->OnFixedUpdate(); });
         }
         for (std::size_t i = 0; i < _systems.size(); ++i) _systems[i]->OnFixedStep(step);
         _time.inFixedStep = false;
@@ -155,7 +166,8 @@ void Engine::RunFixedSteps() {
 void Engine::RunUpdates() {
     if (_updateListDirty) {
         std::erase(_updateList, nullptr);
-        for (std::size_t i = 0; i < _updateList.size(); ++i) _updateList[i]->_updateSlot = static_cast<int>(i);
+        for (std::size_t i = 0; i < _updateList.size(); ++i)
+            _updateList[i]->_updateSlot = static_cast<int>(i);
         _updateListDirty = false;
     }
     for (std::size_t i = 0; i < _updateList.size(); ++i) {
@@ -164,7 +176,9 @@ void Engine::RunUpdates() {
     }
 }
 
-void Engine::RemoveInputSource(InputSource* source) { std::erase(_inputSources, source); }
+void Engine::RemoveInputSource(InputSource* source) {
+    std::erase(_inputSources, source);
+}
 
 void Engine::ReportException(const Component* c, const char* step, std::exception_ptr e) {
     std::string what = "unknown exception";
@@ -175,7 +189,8 @@ void Engine::ReportException(const Component* c, const char* step, std::exceptio
     } catch (...) {
     }
     if (c)
-        Log::Error("{} (in the {} step of {} on \"{}\")", what, step, c->TypeName(), c->GetGameObject().Name);
+        Log::Error("{} (in the {} step of {} on \"{}\")", what, step, c->TypeName(),
+                   c->GetGameObject().Name);
     else
         Log::Error("{} (in {})", what, step);
 }

@@ -36,7 +36,7 @@ namespace engine {
 // An engine-wide service. Created on first use (GetSystem) and destroyed with the engine, after
 // every scene has been unloaded. Hooks run in the frame phases named above, in creation order.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void OnInput() {}
     virtual void OnFixedStep(float /*dt*/) {}
@@ -69,7 +69,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -190,7 +190,7 @@ public:
 
     std::uint64_t NextInstanceId() { return ++_nextInstanceId; }
 
-private:
+  private:
     void AdvanceTime();
     void RunPendingStarts();
     void RunFixedSteps();

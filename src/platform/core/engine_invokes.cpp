@@ -7,7 +7,8 @@
 namespace engine {
 
 void Engine::AddInvoke(Component& host, std::string_view op, float delay) {
-    _invokes.push_back({Ref<Component>(host), std::string(op), _time.time + std::max(0.0f, delay), ++_invokeSeq});
+    _invokes.push_back(
+        {Ref<Component>(host), std::string(op), _time.time + std::max(0.0f, delay), ++_invokeSeq});
 }
 
 void Engine::CancelInvoke(const Component& host, std::string_view op) {
@@ -29,7 +30,8 @@ void Engine::RunInvokes() {
         if (inv.at <= _time.time + 1e-9) due.push_back(inv);
     if (due.empty()) return;
     std::erase_if(_invokes, [this](const Invocation& inv) { return inv.at <= _time.time + 1e-9; });
-    std::sort(due.begin(), due.end(), [](auto& a, auto& b) { return a.at != b.at ? a.at < b.at : a.seq < b.seq; });
+    std::sort(due.begin(), due.end(),
+              [](auto& a, auto& b) { return a.at != b.at ? a.at < b.at : a.seq < b.seq; });
     for (auto& inv : due) {
         Component* c = inv.host.Get();
         if (!c) continue;

@@ -171,7 +171,8 @@ void Engine::DestroyObjectNow(GameObject& go) {
         stack.pop_back();
         for (auto& c : g->_components)
             if (c->_created) created.emplace_back(*c);
-        for (auto it = g->_children.rbegin(); it != g->_children.rend(); ++it) stack.push_back(it->get());
+        for (auto it = g->_children.rbegin(); it != g->_children.rend(); ++it)
+            stack.push_back(it->get());
     }
     for (auto& ref : created)
         if (Component* c = ref.Get()) {

@@ -11,7 +11,8 @@ RoutineHandle Engine::StartRoutine(Component& host, Routine routine) {
     auto handle = routine.Release();
     if (!handle) return {};
     if (!host.GetGameObject().ActiveInHierarchy()) {
-        Log::Error("Routine couldn't be started because \"{}\" is inactive", host.GetGameObject().Name);
+        Log::Error("Routine couldn't be started because \"{}\" is inactive",
+                   host.GetGameObject().Name);
         handle.destroy();
         return {};
     }
@@ -89,10 +90,14 @@ void Engine::RunRoutines() {
 bool Engine::RoutineReady(std::size_t index) {
     auto& p = _routines[index].handle.promise();
     switch (p.wait) {
-        case WaitKind::None: return true;
-        case WaitKind::ScaledTime: return _time.time >= p.wakeAt - 1e-9;
-        case WaitKind::RealTime: return _time.unscaledTime >= p.wakeAt - 1e-9;
-        case WaitKind::Frame: return _time.frameCount >= p.wakeFrame;
+        case WaitKind::None:
+            return true;
+        case WaitKind::ScaledTime:
+            return _time.time >= p.wakeAt - 1e-9;
+        case WaitKind::RealTime:
+            return _time.unscaledTime >= p.wakeAt - 1e-9;
+        case WaitKind::Frame:
+            return _time.frameCount >= p.wakeFrame;
         case WaitKind::Condition: {
             Ref<Component> host = _routines[index].hostRef;
             try {
@@ -104,7 +109,8 @@ bool Engine::RoutineReady(std::size_t index) {
                 return false;
             }
         }
-        case WaitKind::Routine: return !RoutineRunning(RoutineHandle{p.awaited});
+        case WaitKind::Routine:
+            return !RoutineRunning(RoutineHandle{p.awaited});
     }
     return false;
 }

@@ -9,6 +9,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/storage_sync.h"
 
+// The page's script inline below is JavaScript, which the C++ layout would break (a regular
+// expression's spaces), so this file keeps its own layout.
+// clang-format off
 namespace engine {
 
 namespace {
@@ -110,3 +113,4 @@ void Engine::Run(double seconds) {
 
 
 }  // namespace engine
+// clang-format on

@@ -7,9 +7,13 @@
 
 namespace engine {
 
-void Engine::RegisterScene(std::string name, SceneBuilder builder) { _registry[std::move(name)] = std::move(builder); }
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+    _registry[std::move(name)] = std::move(builder);
+}
 
-bool Engine::SceneExists(std::string_view name) const { return _registry.find(name) != _registry.end(); }
+bool Engine::SceneExists(std::string_view name) const {
+    return _registry.find(name) != _registry.end();
+}
 
 std::vector<std::string> Engine::SceneNames() const {
     std::vector<std::string> names;
@@ -86,7 +90,8 @@ void Engine::RunSceneSwitch() {
         try {
             LoadSceneNow(_pendingScene);
         } catch (...) {
-            ReportException(nullptr, ("building scene " + _pendingScene).c_str(), std::current_exception());
+            ReportException(nullptr, ("building scene " + _pendingScene).c_str(),
+                            std::current_exception());
         }
     }
     // Asynchronous loads build in the frame after the request and switch once activation is allowed.
@@ -97,7 +102,8 @@ void Engine::RunSceneSwitch() {
             try {
                 BuildInto(*scene, _registry.find(load->_sceneName)->second);
             } catch (...) {
-                ReportException(nullptr, ("building scene " + load->_sceneName).c_str(), std::current_exception());
+                ReportException(nullptr, ("building scene " + load->_sceneName).c_str(),
+                                std::current_exception());
                 load->_done = true;
                 load->_progress = 1;
                 continue;

@@ -7,7 +7,7 @@ namespace engine {
 
 namespace {
 class SteadyFrameClock final : public FrameClock {
-public:
+  public:
     TimePoint Now() override { return std::chrono::steady_clock::now(); }
     void SleepUntil(TimePoint due) override { std::this_thread::sleep_until(due); }
 };

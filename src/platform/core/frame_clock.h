@@ -17,7 +17,7 @@
 namespace engine {
 
 class FrameClock {
-public:
+  public:
     using TimePoint = std::chrono::steady_clock::time_point;
     virtual ~FrameClock() = default;
     virtual TimePoint Now() = 0;

@@ -17,7 +17,7 @@ namespace engine {
 class Scene;
 
 class GameObject : public Tracked {
-public:
+  public:
     ~GameObject() override;
 
     std::string Name;
@@ -88,7 +88,7 @@ public:
     GameObject& CreateChild(std::string name);
     GameObject* Parent() const { return _parent; }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return _children; }
-    GameObject* FindChild(std::string_view name) const;  // direct children
+    GameObject* FindChild(std::string_view name) const;       // direct children
     GameObject* FindDescendant(std::string_view name) const;  // depth first, includes inactive
 
     // Keeps the object (a root, or moved to the root first) alive across scene loads.
@@ -108,7 +108,7 @@ public:
         return ref;
     }
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
     friend class Transform;

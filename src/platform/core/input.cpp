@@ -36,7 +36,9 @@ void InputState::BeginFrame() {
                     pointerUp = true;
                 }
                 break;
-            case InputEvent::Kind::PointerMove: pointerPosition = e.position; break;
+            case InputEvent::Kind::PointerMove:
+                pointerPosition = e.position;
+                break;
             case InputEvent::Kind::KeyDown:
                 keyDown[static_cast<int>(e.key)] = true;
                 keyHeld[static_cast<int>(e.key)] = true;
@@ -45,9 +47,15 @@ void InputState::BeginFrame() {
                 keyUp[static_cast<int>(e.key)] = true;
                 keyHeld[static_cast<int>(e.key)] = false;
                 break;
-            case InputEvent::Kind::Text: text += e.text; break;
-            case InputEvent::Kind::Scroll: scrollDelta += e.scroll; break;
-            case InputEvent::Kind::PauseRequest: pauseRequested = true; break;
+            case InputEvent::Kind::Text:
+                text += e.text;
+                break;
+            case InputEvent::Kind::Scroll:
+                scrollDelta += e.scroll;
+                break;
+            case InputEvent::Kind::PauseRequest:
+                pauseRequested = true;
+                break;
         }
         _queue.pop_front();
     }
@@ -55,24 +63,56 @@ void InputState::BeginFrame() {
 }
 
 namespace {
-InputState& S() { return Engine::Current().InputData(); }
+InputState& S() {
+    return Engine::Current().InputData();
+}
 }  // namespace
 
-bool Input::PointerWentDown() { return S().pointerDown; }
-bool Input::PointerWentUp() { return S().pointerUp; }
-bool Input::PointerHeld() { return S().pointerHeld; }
-glm::vec2 Input::PointerPosition() { return S().pointerPosition; }
-glm::vec2 Input::PointerDelta() { return S().pointerDelta; }
-float Input::ScrollDelta() { return S().scrollDelta; }
-bool Input::KeyWentDown(Key k) { return S().keyDown[static_cast<int>(k)]; }
-bool Input::KeyWentUp(Key k) { return S().keyUp[static_cast<int>(k)]; }
-bool Input::KeyHeld(Key k) { return S().keyHeld[static_cast<int>(k)]; }
-const std::string& Input::TextEntered() { return S().text; }
-bool Input::CursorVisible() { return S().cursorVisible; }
-bool Input::PauseRequested() { return S().pauseRequested; }
-void Input::RequestPause() { S().Push(InputEvent{InputEvent::Kind::PauseRequest}); }
-void Input::SetCursorVisible(bool visible) { S().cursorVisible = visible; }
-void Input::Push(InputEvent e) { S().Push(std::move(e)); }
+bool Input::PointerWentDown() {
+    return S().pointerDown;
+}
+bool Input::PointerWentUp() {
+    return S().pointerUp;
+}
+bool Input::PointerHeld() {
+    return S().pointerHeld;
+}
+glm::vec2 Input::PointerPosition() {
+    return S().pointerPosition;
+}
+glm::vec2 Input::PointerDelta() {
+    return S().pointerDelta;
+}
+float Input::ScrollDelta() {
+    return S().scrollDelta;
+}
+bool Input::KeyWentDown(Key k) {
+    return S().keyDown[static_cast<int>(k)];
+}
+bool Input::KeyWentUp(Key k) {
+    return S().keyUp[static_cast<int>(k)];
+}
+bool Input::KeyHeld(Key k) {
+    return S().keyHeld[static_cast<int>(k)];
+}
+const std::string& Input::TextEntered() {
+    return S().text;
+}
+bool Input::CursorVisible() {
+    return S().cursorVisible;
+}
+bool Input::PauseRequested() {
+    return S().pauseRequested;
+}
+void Input::RequestPause() {
+    S().Push(InputEvent{InputEvent::Kind::PauseRequest});
+}
+void Input::SetCursorVisible(bool visible) {
+    S().cursorVisible = visible;
+}
+void Input::Push(InputEvent e) {
+    S().Push(std::move(e));
+}
 
 void ScriptedInput::PressAt(std::uint64_t frame, glm::vec2 p) {
     InputEvent move{InputEvent::Kind::PointerMove, p};
@@ -106,7 +146,8 @@ void ScriptedInput::TextAt(std::uint64_t frame, std::string text) {
 
 void ScriptedInput::Poll(InputState& state, std::uint64_t frame) {
     // Stable: events of one frame keep the order they were scripted in.
-    std::stable_sort(_events.begin(), _events.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+    std::stable_sort(_events.begin(), _events.end(),
+                     [](auto& a, auto& b) { return a.frame < b.frame; });
     std::size_t n = 0;
     while (n < _events.size() && _events[n].frame <= frame) {
         state.Push(_events[n].event);

@@ -12,8 +12,32 @@
 namespace engine {
 
 enum class Key : std::uint16_t {
-    Unknown, Space, N, Escape, Return, Backspace, Tab, Left, Right, Up, Down, Delete, Home, End,
-    A, D, F, H, M, P, R, S, W, F1, F2, F12,
+    Unknown,
+    Space,
+    N,
+    Escape,
+    Return,
+    Backspace,
+    Tab,
+    Left,
+    Right,
+    Up,
+    Down,
+    Delete,
+    Home,
+    End,
+    A,
+    D,
+    F,
+    H,
+    M,
+    P,
+    R,
+    S,
+    W,
+    F1,
+    F2,
+    F12,
     Back,  // the system's back key (phones)
     Count
 };
@@ -21,7 +45,16 @@ enum class Key : std::uint16_t {
 struct InputEvent {
     // PauseRequest: the player went away (the window lost its focus or was minimised, the page
     // was hidden); the game should pause.
-    enum class Kind : std::uint8_t { PointerDown, PointerUp, PointerMove, KeyDown, KeyUp, Text, Scroll, PauseRequest };
+    enum class Kind : std::uint8_t {
+        PointerDown,
+        PointerUp,
+        PointerMove,
+        KeyDown,
+        KeyUp,
+        Text,
+        Scroll,
+        PauseRequest
+    };
     Kind kind = Kind::PointerMove;
     glm::vec2 position{0};  // screen pixels, origin bottom-left
     Key key = Key::Unknown;
@@ -30,7 +63,7 @@ struct InputEvent {
 };
 
 class InputState {
-public:
+  public:
     void Push(InputEvent e) { _queue.push_back(std::move(e)); }
     // Applies queued events for a new frame. A press and a release inside one frame both show in
     // that frame; a second press (or release) in the same frame is kept for the next one.
@@ -47,13 +80,13 @@ public:
     bool cursorVisible = true;
     bool pauseRequested = false;
 
-private:
+  private:
     std::deque<InputEvent> _queue;
 };
 
 // Static access for game code.
 class Input {
-public:
+  public:
     static bool PointerWentDown();
     static bool PointerWentUp();
     static bool PointerHeld();
@@ -76,7 +109,7 @@ public:
 
 // A source polled once per frame before events are applied.
 class InputSource {
-public:
+  public:
     virtual ~InputSource() = default;
     virtual void Poll(InputState& state, std::uint64_t frame) = 0;
     // Blocks until this source has input pending or `seconds` have passed; false, at once, when it
@@ -86,7 +119,7 @@ public:
 
 // Test driver: presses and releases at screen points on given frames.
 class ScriptedInput : public InputSource {
-public:
+  public:
     void PressAt(std::uint64_t frame, glm::vec2 screenPoint);
     void ReleaseAt(std::uint64_t frame, glm::vec2 screenPoint);
     // The pointer moves to screenPoint (held or not).
@@ -98,7 +131,7 @@ public:
     void Poll(InputState& state, std::uint64_t frame) override;
     bool Done() const { return _events.empty(); }
 
-private:
+  private:
     struct Timed {
         std::uint64_t frame;
         InputEvent event;

@@ -14,7 +14,7 @@ namespace engine {
 enum class LogLevel { Info, Error, Dev };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
 
     template <class... A>
@@ -31,8 +31,12 @@ public:
         if (_enabled && _development) Write(LogLevel::Dev, fmt::format(f, std::forward<A>(a)...));
     }
 
-    static void InfoText(std::string_view text) { if (_enabled) Write(LogLevel::Info, text); }
-    static void ErrorText(std::string_view text) { if (_enabled) Write(LogLevel::Error, text); }
+    static void InfoText(std::string_view text) {
+        if (_enabled) Write(LogLevel::Info, text);
+    }
+    static void ErrorText(std::string_view text) {
+        if (_enabled) Write(LogLevel::Error, text);
+    }
 
     static bool Enabled() { return _enabled; }
     static void SetEnabled(bool on) { _enabled = on; }
@@ -42,7 +46,7 @@ public:
     // Replaces where lines go (tests capture them); an empty sink restores standard error.
     static void SetSink(Sink sink);
 
-private:
+  private:
     static void Write(LogLevel level, std::string_view text);
     static inline bool _enabled = true;
     static inline bool _development = false;
@@ -50,7 +54,7 @@ private:
 
 // Captures log lines for the lifetime of the object (tests).
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -65,7 +69,7 @@ public:
     bool ContainsError(std::string_view text) const;
     void Clear() { _lines.clear(); }
 
-private:
+  private:
     friend class Log;
     std::vector<Line> _lines;
 };

@@ -10,10 +10,10 @@
 namespace engine {
 
 class LifeToken {
-public:
+  public:
     bool Alive() const { return _alive; }
 
-private:
+  private:
     friend class Tracked;
     template <class>
     friend class Ref;
@@ -27,7 +27,7 @@ private:
 
 // Base of everything a Ref can point at: game objects and components.
 class Tracked {
-public:
+  public:
     Tracked() : _token(new LifeToken) {}
     Tracked(const Tracked&) = delete;
     Tracked& operator=(const Tracked&) = delete;
@@ -37,13 +37,13 @@ public:
     }
     LifeToken* Token() const { return _token; }
 
-private:
+  private:
     LifeToken* _token;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
@@ -51,7 +51,8 @@ public:
     Ref(const Ref& o) : _ptr(o._ptr), _token(o._token) {
         if (_token) _token->Retain();
     }
-    Ref(Ref&& o) noexcept : _ptr(std::exchange(o._ptr, nullptr)), _token(std::exchange(o._token, nullptr)) {}
+    Ref(Ref&& o) noexcept
+        : _ptr(std::exchange(o._ptr, nullptr)), _token(std::exchange(o._token, nullptr)) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& o) {
         Reset(static_cast<T*>(o.Get()));
@@ -93,7 +94,7 @@ public:
     friend bool operator==(const Ref& a, const T* b) { return a.Get() == b; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
 
-private:
+  private:
     template <class>
     friend class Ref;
     void Reset(T* target);
@@ -103,7 +104,9 @@ private:
 };
 
 // Every referable type gives its token through TokenOf (Transform borrows its object's token).
-inline LifeToken* TokenOf(const Tracked* t) { return t ? t->Token() : nullptr; }
+inline LifeToken* TokenOf(const Tracked* t) {
+    return t ? t->Token() : nullptr;
+}
 
 template <class T>
 void Ref<T>::Reset(T* target) {

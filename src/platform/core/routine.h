@@ -37,13 +37,13 @@ struct RoutineHandle {
 enum class WaitKind : std::uint8_t { None, ScaledTime, RealTime, Frame, Condition, Routine };
 
 class Routine {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        double wakeAt = 0;                      // scaled or unscaled time
+        double wakeAt = 0;  // scaled or unscaled time
         std::uint64_t wakeFrame = 0;
         const std::function<bool()>* condition = nullptr;
-        std::uint64_t awaited = 0;              // routine id for nested waits
+        std::uint64_t awaited = 0;  // routine id for nested waits
         std::exception_ptr error;
 
         Routine get_return_object() {
@@ -79,7 +79,7 @@ public:
     }
     Handle Release() { return std::exchange(_handle, {}); }
 
-private:
+  private:
     Handle _handle;
 };
 

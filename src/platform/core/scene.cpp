@@ -42,14 +42,24 @@ void Scene::AdoptRoot(std::unique_ptr<GameObject> root, int index) {
 void SceneManager::Register(std::string name, SceneBuilder builder) {
     Engine::Current().RegisterScene(std::move(name), std::move(builder));
 }
-bool SceneManager::Exists(std::string_view name) { return Engine::Current().SceneExists(name); }
-std::vector<std::string> SceneManager::Names() { return Engine::Current().SceneNames(); }
-void SceneManager::LoadScene(std::string_view name) { Engine::Current().RequestSceneLoad(name); }
+bool SceneManager::Exists(std::string_view name) {
+    return Engine::Current().SceneExists(name);
+}
+std::vector<std::string> SceneManager::Names() {
+    return Engine::Current().SceneNames();
+}
+void SceneManager::LoadScene(std::string_view name) {
+    Engine::Current().RequestSceneLoad(name);
+}
 std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     return Engine::Current().RequestSceneLoadAsync(name);
 }
-const std::string& SceneManager::ActiveSceneName() { return Engine::Current().ActiveScene().Name(); }
-Scene& SceneManager::ActiveScene() { return Engine::Current().ActiveScene(); }
+const std::string& SceneManager::ActiveSceneName() {
+    return Engine::Current().ActiveScene().Name();
+}
+Scene& SceneManager::ActiveScene() {
+    return Engine::Current().ActiveScene();
+}
 
 GameObject& Instantiate(const Template& tmpl, const glm::vec3& position, const glm::quat& rotation,
                         Transform* parent, std::string name) {
@@ -74,7 +84,11 @@ GameObject& Instantiate(const Template& tmpl, const glm::vec3& position, const g
     return *go;
 }
 
-void Destroy(GameObject& object) { Engine::Current().QueueDestroy(object); }
-void Destroy(Component& component) { Engine::Current().QueueDestroy(component); }
+void Destroy(GameObject& object) {
+    Engine::Current().QueueDestroy(object);
+}
+void Destroy(Component& component) {
+    Engine::Current().QueueDestroy(component);
+}
 
 }  // namespace engine

@@ -14,7 +14,7 @@
 namespace engine {
 
 class Scene {
-public:
+  public:
     explicit Scene(std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -28,7 +28,7 @@ public:
     const std::vector<std::unique_ptr<GameObject>>& Roots() const { return _roots; }
     GameObject* Find(std::string_view name) const;  // roots first, then depth first
 
-private:
+  private:
     friend class Engine;
     friend class GameObject;
     friend class Transform;
@@ -45,14 +45,14 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 // A load in progress. Progress reaches 0.9 while activation is held back, 1 once switched.
 class AsyncLoad {
-public:
+  public:
     float Progress() const { return _progress; }
     bool IsDone() const { return _done; }
     bool AllowSceneActivation() const { return _allowActivation; }
     void SetAllowSceneActivation(bool allow) { _allowActivation = allow; }
     const std::string& SceneName() const { return _sceneName; }
 
-private:
+  private:
     friend class Engine;
     std::string _sceneName;
     float _progress = 0;
@@ -62,7 +62,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     static void Register(std::string name, SceneBuilder builder);
     static bool Exists(std::string_view name);
     static std::vector<std::string> Names();
@@ -79,8 +79,8 @@ using Template = std::function<void(GameObject&)>;
 // Copies a template: a new object under `parent` (or a root of the active scene) at a world position
 // and rotation. On a live scene its components are created and enabled at once.
 GameObject& Instantiate(const Template& tmpl, const glm::vec3& position = glm::vec3(0),
-                        const glm::quat& rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr,
-                        std::string name = "");
+                        const glm::quat& rotation = glm::quat(1, 0, 0, 0),
+                        Transform* parent = nullptr, std::string name = "");
 
 // Destroys at the end of the frame: disable steps, then destroy steps.
 void Destroy(GameObject& object);

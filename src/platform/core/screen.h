@@ -6,7 +6,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static int Width();
     static int Height();
     static glm::vec2 Size();

@@ -4,6 +4,9 @@
 
 #include "platform/core/storage_sync.h"
 
+// The page's script inline below is JavaScript, which the C++ layout would break (a regular
+// expression's spaces), so this file keeps its own layout.
+// clang-format off
 namespace engine::StorageSync {
 
 namespace {
@@ -20,3 +23,4 @@ void AfterFrame() {
 }
 
 }  // namespace engine::StorageSync
+// clang-format on

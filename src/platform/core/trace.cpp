@@ -58,9 +58,11 @@ void Trace::Write(std::string_view type, const nlohmann::ordered_json& fields) {
     }
     line["type"] = type;
     line["fields"] = fields;
-    const std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    const std::string text =
+        line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     if (Failed()) return;
-    if (std::fputs(text.c_str(), File()) < 0 || std::fputc('\n', File()) == EOF || std::fflush(File()) != 0) {
+    if (std::fputs(text.c_str(), File()) < 0 || std::fputc('\n', File()) == EOF ||
+        std::fflush(File()) != 0) {
         // One line says so; the run goes on, and Close reports the trace as failed.
         Failed() = true;
         Log::Error("Cannot write to the trace file \"{}\"; the trace stops here", TracePath());

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Trace {
-public:
+  public:
     static bool Enabled() { return _enabled; }
     // Starts writing to the file (closing a trace already open); false, with an error line and the
     // trace off, when the file cannot be created.
@@ -19,7 +19,7 @@ public:
     static bool Close();
     static void Write(std::string_view type, const nlohmann::ordered_json& fields);
 
-private:
+  private:
     static inline bool _enabled = false;
 };
 

@@ -57,7 +57,9 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
     return glm::normalize(glm::quat_cast(m));
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(_localRotation); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(_localRotation);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     _localRotation = EulerToQuat(degrees);
     Moved();
@@ -83,11 +85,14 @@ const glm::mat4& Transform::LocalToWorldMatrix() const {
     return _world;
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::Position() const {
     const Transform* p = Parent();
-    return p ? glm::vec3(p->LocalToWorldMatrix() * glm::vec4(_localPosition, 1.0f)) : _localPosition;
+    return p ? glm::vec3(p->LocalToWorldMatrix() * glm::vec4(_localPosition, 1.0f))
+             : _localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& pos) {
@@ -108,8 +113,12 @@ void Transform::SetRotation(const glm::quat& q) {
     Moved();
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     glm::vec3 s = _localScale;
@@ -128,7 +137,9 @@ glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(WorldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return Rotation() * local; }
+glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
+    return Rotation() * local;
+}
 glm::vec3 Transform::InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(Rotation()) * world;
 }
@@ -136,9 +147,15 @@ glm::vec3 Transform::TransformVector(const glm::vec3& local) const {
     return glm::vec3(LocalToWorldMatrix() * glm::vec4(local, 0.0f));
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
     const glm::vec3 dir = worldTarget - Position();
@@ -160,7 +177,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     GameObject* newParent = parent ? &parent->GetGameObject() : nullptr;
     if (newParent == self._parent) return;
     for (GameObject* p = newParent; p; p = p->_parent)
-        if (p == &self) throw std::invalid_argument("SetParent: a transform cannot become its own descendant");
+        if (p == &self)
+            throw std::invalid_argument("SetParent: a transform cannot become its own descendant");
 
     const glm::vec3 worldPos = Position();
     const glm::quat worldRot = Rotation();
@@ -170,7 +188,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     std::unique_ptr<GameObject> owned;
     if (self._parent) {
         auto& siblings = self._parent->_children;
-        auto it = std::find_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == &self; });
+        auto it = std::find_if(siblings.begin(), siblings.end(),
+                               [&](auto& c) { return c.get() == &self; });
         owned = std::move(*it);
         siblings.erase(it);
     } else {
@@ -189,14 +208,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
         const glm::vec3 parentScale = parent ? parent->LossyScale() : glm::vec3(1);
-        _localScale = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-9f)) * glm::sign(parentScale);
+        _localScale =
+            worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-9f)) * glm::sign(parentScale);
         Moved();
     }
     const bool nowActive = self.ActiveInHierarchy();
     self.NotifyActivation(wasActive, nowActive);
 }
 
-int Transform::ChildCount() const { return static_cast<int>(_owner->_children.size()); }
+int Transform::ChildCount() const {
+    return static_cast<int>(_owner->_children.size());
+}
 
 Transform& Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) throw std::out_of_range("index");
@@ -225,8 +247,12 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + to, std::move(owned));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t; t = t->Parent())

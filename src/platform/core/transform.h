@@ -19,7 +19,7 @@ class RectTransform;
 
 // Tracked on its own: a transform replaced by a subclass (UI rectangles) reads as none to old refs.
 class Transform : public Tracked {
-public:
+  public:
     explicit Transform(GameObject& owner) : _owner(&owner) {}
     ~Transform() override = default;
 
@@ -89,10 +89,10 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 
-protected:
+  protected:
     Transform(GameObject& owner, bool rect) : _owner(&owner), _isRect(rect) {}
 
-private:
+  private:
     friend class GameObject;
     // A local value changed: the world matrices of this subtree are stale.
     void Moved() {

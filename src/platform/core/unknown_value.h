@@ -23,7 +23,7 @@ namespace engine {
 [[noreturn]] void ThrowUnknownValue(const char* name, long long value);
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 [[noreturn]] void ThrowUnknownValue(const char* name, E value) {
     const auto number = static_cast<long long>(static_cast<std::underlying_type_t<E>>(value));
     throw std::out_of_range(std::string(name) + " " + std::to_string(number));

@@ -75,12 +75,16 @@ concept Record = requires(const Json& j, T& v) {
 // An enumeration with a fixed underlying type (every scoped one) holds any value of that type;
 // only such an enumeration can be initialised from its underlying type by braces.
 template <class T>
-concept FixedEnum = std::is_enum_v<T> && requires(std::underlying_type_t<T> v) { T{v}; };
+concept FixedEnum = std::is_enum_v<T> && requires(std::underlying_type_t<T> v) {
+    T{v};
+};
 
 // An enumeration naming its members 0, 1, 2, ... (MzEnumMembers, found by argument-dependent
 // lookup).
 template <class T>
-concept NamedEnum = std::is_enum_v<T> && requires(T e) { MzEnumMembers(e).size(); };
+concept NamedEnum = std::is_enum_v<T> && requires(T e) {
+    MzEnumMembers(e).size();
+};
 
 // An integer of T's range; false (and `out` untouched) for another type, a fraction or a number
 // out of range.
@@ -128,11 +132,13 @@ bool ReadValue(const Json& j, T& out) {
     } else if constexpr (std::is_enum_v<T>) {
         // Without a fixed underlying type an enumeration holds only the values of its members'
         // bit range; casting anything else to it is undefined. Its members 0 .. N-1 are safe.
-        static_assert(NamedEnum<T>,
-                      "an enumeration read from JSON needs a fixed underlying type or MzEnumMembers");
+        static_assert(
+            NamedEnum<T>,
+            "an enumeration read from JSON needs a fixed underlying type or MzEnumMembers");
         if constexpr (NamedEnum<T>) {
             long long raw = -1;
-            if (!ReadInteger(j, raw) || raw < 0 || raw >= static_cast<long long>(MzEnumMembers(T{}).size()))
+            if (!ReadInteger(j, raw) || raw < 0 ||
+                raw >= static_cast<long long>(MzEnumMembers(T{}).size()))
                 return false;
             out = static_cast<T>(raw);
             return true;

@@ -23,7 +23,8 @@ struct Freer {
     void operator()(T* p) const { Free(p); }
 };
 using Heightfield = std::unique_ptr<rcHeightfield, Freer<rcHeightfield, rcFreeHeightField>>;
-using Compact = std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
+using Compact =
+    std::unique_ptr<rcCompactHeightfield, Freer<rcCompactHeightfield, rcFreeCompactHeightfield>>;
 using Contours = std::unique_ptr<rcContourSet, Freer<rcContourSet, rcFreeContourSet>>;
 using PolyMesh = std::unique_ptr<rcPolyMesh, Freer<rcPolyMesh, rcFreePolyMesh>>;
 using DetailMesh = std::unique_ptr<rcPolyMeshDetail, Freer<rcPolyMeshDetail, rcFreePolyMeshDetail>>;
@@ -43,7 +44,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     }
     if (!(s.cellSize > 0) || !(s.cellHeight > 0) || !(s.agentHeight > 0) || !(s.agentRadius >= 0) ||
         !(s.agentClimb >= 0)) {
-        error = "its cell sizes and agent height must be positive, its radius and climb not negative";
+        error =
+            "its cell sizes and agent height must be positive, its radius and climb not negative";
         return nullptr;
     }
     const float* verts = geometry.vertices.data();
@@ -74,13 +76,15 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
 
     rcContext ctx(false);
     Heightfield solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch)) {
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
+                                       cfg.cs, cfg.ch)) {
         error = "the voxel grid could not be made";
         return nullptr;
     }
     std::vector<unsigned char> areas(static_cast<std::size_t>(ntris), 0);
     rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, verts, nverts, tris, ntris, areas.data());
-    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *solid, cfg.walkableClimb)) {
+    if (!rcRasterizeTriangles(&ctx, verts, nverts, tris, areas.data(), ntris, *solid,
+                              cfg.walkableClimb)) {
         error = "the colliders could not be voxelised";
         return nullptr;
     }
@@ -89,7 +93,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
 
     Compact chf(rcAllocCompactHeightfield());
-    if (!chf || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
+    if (!chf ||
+        !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *chf)) {
         error = "the walkable spans could not be gathered";
         return nullptr;
     }
@@ -110,7 +115,8 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
         return nullptr;
     }
     DetailMesh dmesh(rcAllocPolyMeshDetail());
-    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *dmesh)) {
+    if (!dmesh || !rcBuildPolyMeshDetail(&ctx, *pmesh, *chf, cfg.detailSampleDist,
+                                         cfg.detailSampleMaxError, *dmesh)) {
         error = "the surface heights could not be sampled";
         return nullptr;
     }
@@ -173,10 +179,12 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshGeometry& geometry, const N
     return mesh;
 }
 
-bool NavMesh::Nearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& out, dtPolyRef* ref) const {
+bool NavMesh::Nearest(const glm::vec3& p, const glm::vec3& halfExtents, glm::vec3& out,
+                      dtPolyRef* ref) const {
     dtPolyRef found = 0;
     float nearest[3];
-    if (dtStatusFailed(_query->findNearestPoly(&p.x, &halfExtents.x, &_filter, &found, nearest)) || !found)
+    if (dtStatusFailed(_query->findNearestPoly(&p.x, &halfExtents.x, &_filter, &found, nearest)) ||
+        !found)
         return false;
     out = {nearest[0], nearest[1], nearest[2]};
     if (ref) *ref = found;
@@ -191,14 +199,17 @@ bool NavMesh::NearestAnywhere(const glm::vec3& p, glm::vec3& out, dtPolyRef* ref
     return Nearest(p, reach, out, ref);
 }
 
-bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const {
+bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to,
+                            std::vector<glm::vec3>& corners) const {
     corners.clear();
     dtPolyRef startRef = 0, endRef = 0;
     glm::vec3 start, end;
-    if (!NearestAnywhere(from, start, &startRef) || !NearestAnywhere(to, end, &endRef)) return false;
+    if (!NearestAnywhere(from, start, &startRef) || !NearestAnywhere(to, end, &endRef))
+        return false;
     dtPolyRef polys[kMaxPathPolys];
     int npolys = 0;
-    if (dtStatusFailed(_query->findPath(startRef, endRef, &start.x, &end.x, &_filter, polys, &npolys, kMaxPathPolys)) ||
+    if (dtStatusFailed(_query->findPath(startRef, endRef, &start.x, &end.x, &_filter, polys,
+                                        &npolys, kMaxPathPolys)) ||
         npolys == 0)
         return false;
     glm::vec3 last = end;
@@ -206,8 +217,8 @@ bool NavMesh::CalculatePath(const glm::vec3& from, const glm::vec3& to, std::vec
         _query->closestPointOnPoly(polys[npolys - 1], &end.x, &last.x, nullptr);
     float points[kMaxPathPolys * 3];
     int npoints = 0;
-    if (dtStatusFailed(_query->findStraightPath(&start.x, &last.x, polys, npolys, points, nullptr, nullptr,
-                                                &npoints, kMaxPathPolys)))
+    if (dtStatusFailed(_query->findStraightPath(&start.x, &last.x, polys, npolys, points, nullptr,
+                                                nullptr, &npoints, kMaxPathPolys)))
         return false;
     corners.reserve(static_cast<std::size_t>(npoints));
     for (std::size_t i = 0; i < static_cast<std::size_t>(npoints); ++i)

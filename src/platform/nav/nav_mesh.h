@@ -45,7 +45,8 @@ class NavMesh {
     // The corners of the shortest path from `from` to `to` (both snapped onto the mesh), start and
     // end included; false when either end is off the mesh. A path that cannot reach `to` ends at
     // the reachable point nearest it.
-    bool CalculatePath(const glm::vec3& from, const glm::vec3& to, std::vector<glm::vec3>& corners) const;
+    bool CalculatePath(const glm::vec3& from, const glm::vec3& to,
+                       std::vector<glm::vec3>& corners) const;
 
   private:
     NavMesh() = default;

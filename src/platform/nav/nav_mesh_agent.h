@@ -26,9 +26,9 @@ class NavMeshAgent : public Component {
     float stoppingDistance = 0.0f;  // it arrives this far from its destination
     float radius = 0.5f;            // kept clear of other agents
     float height = 2.0f;
-    bool isStopped = false;         // a stopped agent brakes and stands, keeping its path
-    bool updatePosition = true;     // it moves its object
-    bool updateRotation = true;     // it turns its object towards where it walks
+    bool isStopped = false;      // a stopped agent brakes and stands, keeping its path
+    bool updatePosition = true;  // it moves its object
+    bool updateRotation = true;  // it turns its object towards where it walks
 
     // Sets where to walk (the nearest point of the mesh to `target`); false when the agent is not
     // on a mesh. The path is worked out in the crowd's next move.

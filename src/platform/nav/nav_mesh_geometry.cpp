@@ -37,7 +37,8 @@ void NavMeshGeometry::AddBox(const glm::vec3& center, const glm::quat& rotation,
         {4, 5, 7}, {4, 7, 6},  // +Z
         {0, 2, 3}, {0, 3, 1},  // -Z
     };
-    for (const auto& f : kFaces) triangles.insert(triangles.end(), {base + f[0], base + f[1], base + f[2]});
+    for (const auto& f : kFaces)
+        triangles.insert(triangles.end(), {base + f[0], base + f[1], base + f[2]});
 }
 
 void NavMeshGeometry::AddRound(const glm::vec3& center, const glm::vec3& axis, float radius,
@@ -54,12 +55,15 @@ void NavMeshGeometry::AddRound(const glm::vec3& center, const glm::vec3& axis, f
     for (int r = 0; r < rings; ++r) {
         const bool top = r > kHalfStacks;
         const int step = top ? r - 1 : r;  // 0..2*kHalfStacks
-        const float phi = std::numbers::pi_v<float> * (static_cast<float>(step) / (2 * kHalfStacks) - 0.5f);
-        const glm::vec3 ringCenter = center + up * (radius * std::sin(phi) + (top ? halfLength : -halfLength));
+        const float phi =
+            std::numbers::pi_v<float> * (static_cast<float>(step) / (2 * kHalfStacks) - 0.5f);
+        const glm::vec3 ringCenter =
+            center + up * (radius * std::sin(phi) + (top ? halfLength : -halfLength));
         const float ringRadius = radius * std::cos(phi);
         for (int s = 0; s < kSlices; ++s) {
             const float theta = 2 * std::numbers::pi_v<float> * static_cast<float>(s) / kSlices;
-            const glm::vec3 p = ringCenter + ringRadius * (std::cos(theta) * side + std::sin(theta) * front);
+            const glm::vec3 p =
+                ringCenter + ringRadius * (std::cos(theta) * side + std::sin(theta) * front);
             vertices.insert(vertices.end(), {p.x, p.y, p.z});
         }
     }
@@ -81,7 +85,8 @@ void NavMeshGeometry::AddCollider(const Collider& collider) {
     if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
         AddBox(center, rotation, glm::max(glm::abs(box->size) * scale * 0.5f, glm::vec3(kMinSize)));
     } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        const float r = std::max(std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z}), kMinSize);
+        const float r =
+            std::max(std::abs(sphere->radius) * std::max({scale.x, scale.y, scale.z}), kMinSize);
         AddRound(center, glm::vec3(0, 1, 0), r, 0);
     } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
         // Sized the way the physical world sizes it.
@@ -98,7 +103,8 @@ void NavMeshGeometry::AddCollider(const Collider& collider) {
 NavMeshGeometry NavMeshGeometry::FromStaticColliders(LayerMask layers) {
     NavMeshGeometry g;
     for (Collider* c : Engine::Current().FindAllActive<Collider>()) {
-        if (c->isTrigger || c->AttachedRigidbody() || !layers.Contains(c->GetGameObject().Layer)) continue;
+        if (c->isTrigger || c->AttachedRigidbody() || !layers.Contains(c->GetGameObject().Layer))
+            continue;
         g.AddCollider(*c);
     }
     return g;

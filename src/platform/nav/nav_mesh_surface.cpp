@@ -14,7 +14,8 @@ void NavMeshSurface::OnEnable() {
 }
 
 void NavMeshSurface::OnDisable() {
-    if (auto* world = Engine::Current().FindSystem<NavigationWorld>()) world->SurfaceDisabled(*this);
+    if (auto* world = Engine::Current().FindSystem<NavigationWorld>())
+        world->SurfaceDisabled(*this);
 }
 
 }  // namespace engine

@@ -44,7 +44,8 @@ glm::vec3 ToGlm(const float* v) {
 }
 
 bool PathSearching(unsigned char state) {
-    return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+    return state == DT_CROWDAGENT_TARGET_REQUESTING ||
+           state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
            state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
 }
 
@@ -101,7 +102,8 @@ struct NavigationWorld::Impl {
         if (crowd && needed <= capacity && widest <= crowdRadius) return true;
         // Joined agents join the new crowd where they stand.
         for (auto& s : agents)
-            if (s->crowdIndex >= 0) s->agent->_nextPosition = ToGlm(crowd->getAgent(s->crowdIndex)->npos);
+            if (s->crowdIndex >= 0)
+                s->agent->_nextPosition = ToGlm(crowd->getAgent(s->crowdIndex)->npos);
         DropCrowd();
         int size = kFirstCapacity;
         while (size < needed) size *= 2;
@@ -144,10 +146,11 @@ struct NavigationWorld::Impl {
     }
 
     static bool SameParams(const dtCrowdAgentParams& a, const dtCrowdAgentParams& b) {
-        return a.radius == b.radius && a.height == b.height && a.maxAcceleration == b.maxAcceleration &&
-               a.maxSpeed == b.maxSpeed && a.collisionQueryRange == b.collisionQueryRange &&
-               a.pathOptimizationRange == b.pathOptimizationRange && a.separationWeight == b.separationWeight &&
-               a.updateFlags == b.updateFlags;
+        return a.radius == b.radius && a.height == b.height &&
+               a.maxAcceleration == b.maxAcceleration && a.maxSpeed == b.maxSpeed &&
+               a.collisionQueryRange == b.collisionQueryRange &&
+               a.pathOptimizationRange == b.pathOptimizationRange &&
+               a.separationWeight == b.separationWeight && a.updateFlags == b.updateFlags;
     }
 
     glm::vec3 PlacementExtents(const NavMeshAgent& a) const {
@@ -160,8 +163,9 @@ struct NavigationWorld::Impl {
         s.failedVersion = version;
         s.failedAt = at;
         if (noMesh)
-            Log::Error("Navigation agent on \"{0}\" has no navigation mesh to walk on: it stands still",
-                       s.agent->GetGameObject().Name);
+            Log::Error(
+                "Navigation agent on \"{0}\" has no navigation mesh to walk on: it stands still",
+                s.agent->GetGameObject().Name);
         else
             Log::Error("Navigation agent on \"{0}\" is not on the navigation mesh: it stands still",
                        s.agent->GetGameObject().Name);
@@ -211,7 +215,8 @@ struct NavigationWorld::Impl {
         // An agent that does not move its object has a place of its own.
         const NavMeshAgent& a = *s.agent;
         const glm::vec3 at = a.updatePosition ? a.GetTransform().Position() : a._nextPosition;
-        if (s.failedVersion == version && glm::all(glm::lessThan(glm::abs(at - s.failedAt), glm::vec3(kTeleport))))
+        if (s.failedVersion == version &&
+            glm::all(glm::lessThan(glm::abs(at - s.failedAt), glm::vec3(kTeleport))))
             return false;
         if (!Join(s, at)) return false;
         if (s.agent->_hasDestination) Aim(s, s.agent->_destination);
@@ -227,10 +232,12 @@ struct NavigationWorld::Impl {
         if (!mesh->NearestAnywhere(wanted, target, &ref)) return false;
         a._destination = target;
         a._hasDestination = true;
-        if ((s.sent || s.arrived) && glm::all(glm::lessThan(glm::abs(target - s.target), glm::vec3(kSameTarget))))
+        if ((s.sent || s.arrived) &&
+            glm::all(glm::lessThan(glm::abs(target - s.target), glm::vec3(kSameTarget))))
             return true;
         // Arrived, and the destination moved but is still within reach: it stays where it is.
-        if (s.arrived && glm::distance(a._nextPosition, target) <= std::max(a.stoppingDistance, kArriveDistance)) {
+        if (s.arrived && glm::distance(a._nextPosition, target) <=
+                             std::max(a.stoppingDistance, kArriveDistance)) {
             s.target = target;
             s.targetRef = ref;
             return true;
@@ -239,8 +246,8 @@ struct NavigationWorld::Impl {
         if (s.sent && s.crowdIndex >= 0 && glm::distance(target, s.target) < kSlideTarget) {
             dtCrowdAgent* ag = crowd->getEditableAgent(s.crowdIndex);
             if (ag->targetState == DT_CROWDAGENT_TARGET_VALID &&
-                ag->corridor.moveTargetPosition(&target.x, const_cast<dtNavMeshQuery*>(&mesh->Query()),
-                                                &mesh->Filter()) &&
+                ag->corridor.moveTargetPosition(
+                    &target.x, const_cast<dtNavMeshQuery*>(&mesh->Query()), &mesh->Filter()) &&
                 dtVdist2DSqr(ag->corridor.getTarget(), &target.x) < kSameTarget * kSameTarget) {
                 dtVcopy(ag->targetPos, ag->corridor.getTarget());
                 ag->targetRef = ag->corridor.getLastPoly();
@@ -263,7 +270,8 @@ struct NavigationWorld::Impl {
         mesh.reset();
         ++version;
         std::string error;
-        mesh = NavMesh::Build(NavMeshGeometry::FromStaticColliders(settings.layers), settings, error);
+        mesh =
+            NavMesh::Build(NavMeshGeometry::FromStaticColliders(settings.layers), settings, error);
         if (!mesh) {
             Log::Error("Navigation mesh of \"{0}\" couldn't be built: {1}", owner, error);
             return false;
@@ -313,15 +321,18 @@ struct NavigationWorld::Impl {
         // Brake so as to stand still at the stopping distance.
         float maxSpeed = a.isStopped ? 0.0f : a.speed;
         if (s.sent && a._hasPath) {
-            const float left = std::max(0.0f, a._remainingDistance - std::max(a.stoppingDistance, 0.0f));
-            maxSpeed = std::min(maxSpeed, std::sqrt(2 * std::max(a.acceleration, 0.0f) * left) + 0.05f);
+            const float left =
+                std::max(0.0f, a._remainingDistance - std::max(a.stoppingDistance, 0.0f));
+            maxSpeed =
+                std::min(maxSpeed, std::sqrt(2 * std::max(a.acceleration, 0.0f) * left) + 0.05f);
         }
         dtCrowdAgentParams p = ParamsOf(s, maxSpeed);
         // One that stands (held, or with nowhere to go) has no way to pick nor anyone to keep
         // away from: the crowd's costliest steps are skipped for it. A held agent's wanted
         // velocity is nil either way; the others still step around it, and collisions still
         // push it aside.
-        if (maxSpeed <= 0 || !wantTarget) p.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+        if (maxSpeed <= 0 || !wantTarget)
+            p.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
         if (!SameParams(p, s.params)) {
             s.params = p;
             crowd->updateAgentParameters(s.crowdIndex, &s.params);
@@ -422,7 +433,8 @@ std::size_t NavigationWorld::AgentCount() const {
     return _impl->agents.size();
 }
 
-bool NavigationWorld::SamplePosition(const glm::vec3& position, float maxDistance, glm::vec3& hit) const {
+bool NavigationWorld::SamplePosition(const glm::vec3& position, float maxDistance,
+                                     glm::vec3& hit) const {
     _impl->BuildPending();
     if (!_impl->mesh || !(maxDistance >= 0)) return false;
     glm::vec3 found;

@@ -60,7 +60,9 @@ std::size_t WebClient::Pending() const {
     return _queue.size() + _running.size() + _done.size();
 }
 
-std::size_t WebClient::InFlight() const { return _running.size(); }
+std::size_t WebClient::InFlight() const {
+    return _running.size();
+}
 
 bool WebClient::IsLoopbackUrl(std::string_view url) {
     const auto parts = ParseUrl(url);

@@ -56,10 +56,10 @@ struct WebRequest {
 };
 
 struct WebResponse {
-    long status = 0;    // HTTP status; 0 when no response arrived
+    long status = 0;  // HTTP status; 0 when no response arrived
     std::string body;
-    std::string error;  // empty when a response arrived
-    double seconds = 0; // wall time from going on the wire to the end
+    std::string error;   // empty when a response arrived
+    double seconds = 0;  // wall time from going on the wire to the end
 
     bool Delivered() const { return error.empty() && status != 0; }
     bool Ok() const { return Delivered() && status >= 200 && status < 300; }

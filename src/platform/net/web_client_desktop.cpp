@@ -207,8 +207,8 @@ void WebClient::Collect() {
             t.response.status = 0;
             t.response.body.clear();
             if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-                t.response.error = "The response is larger than " +
-                                   std::to_string(t.limit) + " bytes";
+                t.response.error =
+                    "The response is larger than " + std::to_string(t.limit) + " bytes";
             else
                 t.response.error = t.errorText[0] ? std::string(t.errorText.data())
                                                   : std::string(curl_easy_strerror(code));

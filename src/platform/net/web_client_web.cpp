@@ -13,6 +13,9 @@
 #include "platform/core/log.h"
 #include "platform/net/web_client.h"
 
+// The page's script inline below is JavaScript, which the C++ layout would break (a regular
+// expression's spaces), so this file keeps its own layout.
+// clang-format off
 namespace engine {
 
 struct WebClient::Transfer {
@@ -191,3 +194,4 @@ void WebClient::Collect() {
 }
 
 }  // namespace engine
+// clang-format on

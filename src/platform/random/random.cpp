@@ -81,8 +81,10 @@ float Random::Value() {
 
 std::size_t RandomStream::Index(std::size_t count) {
     if (count == 0) return 0;
-    if (count > std::size_t{0xffffffffu}) throw std::invalid_argument("RandomStream::Index: count above 2^32");
-    return static_cast<std::size_t>(Below(static_cast<std::uint32_t>(count), [this] { return Next(); }));
+    if (count > std::size_t{0xffffffffu})
+        throw std::invalid_argument("RandomStream::Index: count above 2^32");
+    return static_cast<std::size_t>(
+        Below(static_cast<std::uint32_t>(count), [this] { return Next(); }));
 }
 
 float RandomStream::Uniform(float lo, float hi) {

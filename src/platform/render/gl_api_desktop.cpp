@@ -4,7 +4,9 @@
 
 namespace engine::gl_api {
 
-const char* ShaderPreamble() { return "#version 330 core\n"; }
+const char* ShaderPreamble() {
+    return "#version 330 core\n";
+}
 
 void RequestContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -18,6 +20,8 @@ std::string CheckContext() {
            std::to_string(epoxy_gl_version() % 10);
 }
 
-const char* ContextName() { return "OpenGL 3.3 core context"; }
+const char* ContextName() {
+    return "OpenGL 3.3 core context";
+}
 
 }  // namespace engine::gl_api

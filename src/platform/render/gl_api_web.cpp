@@ -5,7 +5,9 @@
 namespace engine::gl_api {
 
 // Full float precision in both stages, as on the desktop (fog and lighting use world distances).
-const char* ShaderPreamble() { return "#version 300 es\nprecision highp float;\nprecision highp int;\n"; }
+const char* ShaderPreamble() {
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+}
 
 void RequestContext() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -17,8 +19,12 @@ void RequestContext() {
 }
 
 // SDL hands out a WebGL 2 context or none (the page tells the player when there is none).
-std::string CheckContext() { return {}; }
+std::string CheckContext() {
+    return {};
+}
 
-const char* ContextName() { return "WebGL 2 context"; }
+const char* ContextName() {
+    return "WebGL 2 context";
+}
 
 }  // namespace engine::gl_api

@@ -536,8 +536,9 @@ void GlBackend::DrawItems(const std::vector<DrawItem>& items, const RenderFrame&
         SetBlend(item.blend);
         const SubMesh sm = item.mesh->GetSubMesh(item.subMesh);
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                       BufferOffset(static_cast<std::uintptr_t>(sm.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+            BufferOffset(static_cast<std::uintptr_t>(sm.firstIndex) * sizeof(std::uint32_t)));
     }
 }
 
@@ -560,8 +561,9 @@ void GlBackend::DrawOutlines(const std::vector<DrawItem>& items, const RenderFra
         SetBlend(item.outlineColor.a < 0.999f ? BlendMode::Alpha : BlendMode::Opaque);
         const SubMesh sm = item.mesh->GetSubMesh(item.subMesh);
         glBindVertexArray(g.vao);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                       BufferOffset(static_cast<std::uintptr_t>(sm.firstIndex) * sizeof(std::uint32_t)));
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+            BufferOffset(static_cast<std::uintptr_t>(sm.firstIndex) * sizeof(std::uint32_t)));
     }
     if (any) glCullFace(GL_BACK);
 }

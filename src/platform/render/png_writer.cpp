@@ -28,10 +28,13 @@ namespace engine {
 namespace {
 
 void Append(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    static_cast<std::string*>(context)->append(static_cast<const char*>(data),
+                                               static_cast<std::size_t>(size));
 }
 
-std::string Reason(int code) { return std::generic_category().message(code); }
+std::string Reason(int code) {
+    return std::generic_category().message(code);
+}
 
 }  // namespace
 
@@ -49,7 +52,8 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
         return false;
     }
     std::string png;
-    if (!stbi_write_png_to_func(Append, &png, width, height, 4, rgba.data(), width * 4) || png.empty()) {
+    if (!stbi_write_png_to_func(Append, &png, width, height, 4, rgba.data(), width * 4) ||
+        png.empty()) {
         error = "cannot encode the image";
         return false;
     }

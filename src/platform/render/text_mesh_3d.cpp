@@ -49,8 +49,8 @@ void TextMesh3D::Layout() {
     _size = {widest, lineHeight * static_cast<float>(lines.size())};
 
     const int a = static_cast<int>(anchor);
-    const int column = a % 3, row = a / 3;                // anchors run left to right, top down
-    const float ax = static_cast<float>(column) * 0.5f;  // 0 left, 0.5 centre, 1 right
+    const int column = a % 3, row = a / 3;                   // anchors run left to right, top down
+    const float ax = static_cast<float>(column) * 0.5f;      // 0 left, 0.5 centre, 1 right
     const float ay = 1.0f - static_cast<float>(row) * 0.5f;  // 1 top, 0.5 middle, 0 bottom
     const float originX = -ax * _size.x;
     const float top = (1.0f - ay) * _size.y;  // y of the block's top edge

@@ -12,7 +12,7 @@ class Texture;
 struct UiQuad {
     // Corners and texture coordinates are left for the maker to fill: a defaulted constructor
     // would have every appended quad zeroed first.
-    UiQuad() {}  // NOLINT(modernize-use-equals-default)
+    UiQuad() {}            // NOLINT(modernize-use-equals-default)
     glm::vec2 corners[4];  // screen pixels, bottom-left origin, order BL, BR, TR, TL
     glm::vec2 uv[4];       // texture coordinates, v = 0 at the texture's top row
     glm::vec4 color{1, 1, 1, 1};

@@ -192,7 +192,8 @@ void Window::StartPacing() {
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         _refreshRate = mode.refresh_rate;
     // Whether or not the swap waits, no frame comes faster than the display can show it.
-    if (Engine::HasCurrent()) Engine::Current().SetDisplayRefreshRate(_offscreen ? 0 : _refreshRate);
+    if (Engine::HasCurrent())
+        Engine::Current().SetDisplayRefreshRate(_offscreen ? 0 : _refreshRate);
 }
 
 bool Window::Minimised() const {
@@ -313,7 +314,8 @@ void Window::Poll(InputState& state, std::uint64_t /*frame*/) {
                         std::string line(clip);
                         SDL_free(clip);
                         line = line.substr(0, line.find_first_of("\r\n"));
-                        if (!line.empty()) state.Push({InputEvent::Kind::Text, {}, Key::Unknown, line});
+                        if (!line.empty())
+                            state.Push({InputEvent::Kind::Text, {}, Key::Unknown, line});
                     }
                     break;
                 }

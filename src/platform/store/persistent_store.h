@@ -7,11 +7,13 @@
 namespace engine {
 
 class PersistentStore : public EngineSystem {
-public:
+  public:
     Store store = Store::InMemory();
 
     static Store& Get() { return Engine::Current().GetSystem<PersistentStore>().store; }
-    static void Use(Store s) { Engine::Current().GetSystem<PersistentStore>().store = std::move(s); }
+    static void Use(Store s) {
+        Engine::Current().GetSystem<PersistentStore>().store = std::move(s);
+    }
 };
 
 }  // namespace engine

@@ -102,7 +102,8 @@ std::optional<StoreKind> RowKind(sqlite3_stmt* s) {
         case static_cast<int>(StoreKind::Int): {
             if (valueType != SQLITE_INTEGER) return std::nullopt;
             const sqlite3_int64 v = sqlite3_column_int64(s, 1);
-            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+            if (v < std::numeric_limits<std::int32_t>::min() ||
+                v > std::numeric_limits<std::int32_t>::max())
                 return std::nullopt;
             return StoreKind::Int;
         }
@@ -134,8 +135,8 @@ std::uintmax_t SizeOnDisk(const fs::path& path) {
 
 // Checks the open file; SQLITE_CORRUPT with the first problem found when it is damaged.
 int Check(sqlite3* db, const fs::path& path, std::string& problem) {
-    const char* sql = SizeOnDisk(path) <= kFullCheckBytes ? "PRAGMA integrity_check(1)"
-                                                           : "PRAGMA quick_check(1)";
+    const char* sql =
+        SizeOnDisk(path) <= kFullCheckBytes ? "PRAGMA integrity_check(1)" : "PRAGMA quick_check(1)";
     std::string answer;
     const int rc = QueryText(db, sql, answer);
     if (rc != SQLITE_OK) {
@@ -169,8 +170,10 @@ int ReadRows(const fs::path& path, std::vector<Row>& rows, std::string& error) {
             row.key.reset(sqlite3_value_dup(sqlite3_column_value(s, 0)));
             row.kind.reset(sqlite3_value_dup(sqlite3_column_value(s, 1)));
             row.value.reset(sqlite3_value_dup(sqlite3_column_value(s, 2)));
-            if (!row.key || !row.kind || !row.value) rc = SQLITE_NOMEM;
-            else rows.push_back(std::move(row)), rc = SQLITE_OK;
+            if (!row.key || !row.kind || !row.value)
+                rc = SQLITE_NOMEM;
+            else
+                rows.push_back(std::move(row)), rc = SQLITE_OK;
         }
         if (rc == SQLITE_DONE) rc = SQLITE_OK;
         if (rc != SQLITE_OK && error.empty()) error = sqlite3_errmsg(db);
@@ -218,8 +221,9 @@ struct Store::Impl {
         sqlite3_stmt* s = nullptr;
         int rc = Exec(db, "BEGIN");
         if (rc == SQLITE_OK)
-            rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO store(key, kind, value) VALUES(?1, ?2, ?3)",
-                                    -1, &s, nullptr);
+            rc = sqlite3_prepare_v2(
+                db, "INSERT OR REPLACE INTO store(key, kind, value) VALUES(?1, ?2, ?3)", -1, &s,
+                nullptr);
         for (std::size_t i = 0; rc == SQLITE_OK && i < rows.size(); ++i) {
             sqlite3_bind_value(s, 1, rows[i].key.get());
             sqlite3_bind_value(s, 2, rows[i].kind.get());
@@ -337,7 +341,8 @@ Store::Impl::OpenResult Store::Impl::Open(const fs::path& path) {
         // in WAL mode or not: unwritable, not broken.
         if (sqlite3_db_readonly(impl->db, "main") == 1)
             return fail(SQLITE_READONLY, "the file is read-only");
-        if (mode != "wal") return fail(SQLITE_CANTOPEN, "could not switch to WAL, journal mode " + mode);
+        if (mode != "wal")
+            return fail(SQLITE_CANTOPEN, "could not switch to WAL, journal mode " + mode);
         rc = Exec(impl->db, "PRAGMA synchronous=NORMAL");
         if (rc != SQLITE_OK) return fail(rc, impl->Message());
 
@@ -477,7 +482,8 @@ std::optional<Store> Store::FromUnwritable(const fs::path& path, const std::stri
             return Store(std::move(fresh.impl));
         }
         // Put the old file back rather than leave a half-made store in its place.
-        const std::string freshError = fresh.impl ? std::string("its keys could not be copied") : fresh.error;
+        const std::string freshError =
+            fresh.impl ? std::string("its keys could not be copied") : fresh.error;
         fresh.impl.reset();
         std::error_code ec;
         fs::remove(path, ec);

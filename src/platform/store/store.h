@@ -70,7 +70,8 @@ class Store {
     // The keys of a file that reads but cannot be written, in a fresh file (the old one moved
     // aside) or else in memory, with an error line either way; none, the file left where it was,
     // when its keys cannot be read (the caller then moves it aside as corrupt).
-    static std::optional<Store> FromUnwritable(const std::filesystem::path& path, const std::string& why);
+    static std::optional<Store> FromUnwritable(const std::filesystem::path& path,
+                                               const std::string& why);
     explicit Store(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> _impl;
 };

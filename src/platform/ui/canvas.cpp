@@ -103,10 +103,12 @@ bool Canvas::WorldToScreen(const CameraView& view, UiAffine& toScreen, float& de
     // Across the rectangle: a canvas parallel to the view plane maps exactly, a slanted one
     // nearly so.
     const float hx = std::max(size.x * 0.5f, 1e-3f), hy = std::max(size.y * 0.5f, 1e-3f);
-    glm::vec2 x = (glm::vec2(project(c + glm::vec2(hx, 0))) -
-                   glm::vec2(project(c - glm::vec2(hx, 0)))) / (2 * hx);
-    const glm::vec2 y = (glm::vec2(project(c + glm::vec2(0, hy))) -
-                         glm::vec2(project(c - glm::vec2(0, hy)))) / (2 * hy);
+    glm::vec2 x =
+        (glm::vec2(project(c + glm::vec2(hx, 0))) - glm::vec2(project(c - glm::vec2(hx, 0)))) /
+        (2 * hx);
+    const glm::vec2 y =
+        (glm::vec2(project(c + glm::vec2(0, hy))) - glm::vec2(project(c - glm::vec2(0, hy)))) /
+        (2 * hy);
     glm::vec2 t = glm::vec2(centre) - x * c.x - y * c.y;
     // Seen from behind: mirrored about the rectangle's middle, so it still reads left to right.
     if (x.x * y.y - x.y * y.x < 0) {

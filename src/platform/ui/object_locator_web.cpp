@@ -39,10 +39,11 @@ void Collect(GameObject& go, const std::string& name, std::string& out) {
             found = s.z > 0;
         }
         if (found) {
-            const float w = static_cast<float>(Screen::Width()), h = static_cast<float>(Screen::Height());
+            const float w = static_cast<float>(Screen::Width()),
+                        h = static_cast<float>(Screen::Height());
             const bool on = p.x >= 0 && p.y >= 0 && p.x < w && p.y < h;
-            out += fmt::format("{}{{\"x\":{:.1f},\"y\":{:.1f},\"onScreen\":{}}}", out.size() > 1 ? "," : "", p.x,
-                               h - p.y, on ? "true" : "false");
+            out += fmt::format("{}{{\"x\":{:.1f},\"y\":{:.1f},\"onScreen\":{}}}",
+                               out.size() > 1 ? "," : "", p.x, h - p.y, on ? "true" : "false");
         }
     }
     for (const auto& child : go.Children()) Collect(*child, name, out);

@@ -77,7 +77,8 @@ void UiPass::TestHit(Graphic& graphic, const UiRect& r) {
     Mix(targets, state.screen.t);
     Mix(targets, r.min);
     Mix(targets, r.size);
-    Mix(targets, static_cast<std::uint64_t>(state.clipped) | static_cast<std::uint64_t>(state.selectableInteractable) << 1);
+    Mix(targets, static_cast<std::uint64_t>(state.clipped) |
+                     static_cast<std::uint64_t>(state.selectableInteractable) << 1);
     if (state.clipped) {
         Mix(targets, glm::vec2(state.clip));
         Mix(targets, glm::vec2(state.clip.z, state.clip.w));

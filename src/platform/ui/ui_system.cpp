@@ -82,7 +82,8 @@ void UiSystem::RunPass(UiPass& pass) {
         pass.canvas = p.canvas;
         // Text is rasterised for the on-screen size, in steps so that a walking fighter's label
         // does not ask for a new font size every frame.
-        const float det = std::abs(p.toScreen.x.x * p.toScreen.y.y - p.toScreen.y.x * p.toScreen.x.y);
+        const float det =
+            std::abs(p.toScreen.x.x * p.toScreen.y.y - p.toScreen.y.x * p.toScreen.x.y);
         pass.canvasScale = std::pow(1.25f, std::round(std::log(std::sqrt(det)) / std::log(1.25f)));
         Visit(pass, p.canvas->GetRectTransform(), UiRect{}, UiInherited{}, &p.toScreen);
     }
@@ -188,8 +189,7 @@ void UiSystem::OnInput() {
     const bool lost = (_hitHadGraphic && !_hover) || (_hitHadSelectable && !_hitSelectable) ||
                       (_hitHadScroller && !_hitScroller);
     const bool pointerActive = in.pointerDown || in.pointerUp || in.scrollDelta != 0 ||
-                               in.pointerDelta != glm::vec2(0) ||
-                               in.pointerPosition != _hitPointer;
+                               in.pointerDelta != glm::vec2(0) || in.pointerPosition != _hitPointer;
     if (pointerActive || _hitStale || lost) {
         UiPass pass;
         pass.raycast = true;

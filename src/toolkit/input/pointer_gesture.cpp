@@ -11,7 +11,8 @@ engine::RaycastHit MzCastPointerRay(const engine::Camera& camera, engine::LayerM
     const glm::vec2 screen = engine::Input::PointerPosition();
     const glm::vec3 far = camera.ScreenToWorldPoint(glm::vec3(screen, camera.farClipPlane));
     const glm::vec3 origin = camera.ScreenToWorldPoint(glm::vec3(screen, camera.nearClipPlane));
-    engine::Physics::Raycast(origin, far - origin, hit, engine::Physics::kInfinity, layers, triggers);
+    engine::Physics::Raycast(origin, far - origin, hit, engine::Physics::kInfinity, layers,
+                             triggers);
     return hit;
 }
 
@@ -20,7 +21,8 @@ bool MzPointerOverUi() {
     return ui && ui->PointerOverUi();
 }
 
-engine::GameObject* MzPickedObject(const engine::RaycastHit& hit, bool tagFilter, const std::string& tag) {
+engine::GameObject* MzPickedObject(const engine::RaycastHit& hit, bool tagFilter,
+                                   const std::string& tag) {
     engine::Collider* collider = hit.collider.Get();
     if (!collider) return nullptr;
     if (tagFilter && !collider->GetGameObject().CompareTag(tag)) return nullptr;

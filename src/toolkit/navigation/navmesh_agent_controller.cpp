@@ -5,7 +5,9 @@
 
 engine::NavMeshAgent* MzNavmeshAgentController::Agent(const char* operation) {
     engine::NavMeshAgent* a = agent.Get();
-    if (!a) engine::Log::Error("{0} on {1}: no navigation agent is set", operation, GetGameObject().Name);
+    if (!a)
+        engine::Log::Error("{0} on {1}: no navigation agent is set", operation,
+                           GetGameObject().Name);
     return a;
 }
 

@@ -49,12 +49,13 @@ std::optional<std::vector<engine::GameObject*>> MzSearchByDistance::DoSearch() {
 
 std::optional<std::vector<engine::GameObject*>> MzSearchByDistance::SearchForObjects() {
     _buffer.resize(static_cast<std::size_t>(std::max<std::int32_t>(maxProcessingObjects, 0)));
-    const int found = engine::Physics::OverlapSphere(GetTransform().Position(), searchableRadius,
-                                                     _buffer.data(),
-                                                     static_cast<int>(_buffer.size()), layerToSearch);
+    const int found =
+        engine::Physics::OverlapSphere(GetTransform().Position(), searchableRadius, _buffer.data(),
+                                       static_cast<int>(_buffer.size()), layerToSearch);
     if (found <= 0) return std::nullopt;
     std::vector<engine::GameObject*> objects;
     objects.reserve(static_cast<std::size_t>(found));
-    for (int i = 0; i < found; ++i) objects.push_back(&_buffer[static_cast<std::size_t>(i)]->GetGameObject());
+    for (int i = 0; i < found; ++i)
+        objects.push_back(&_buffer[static_cast<std::size_t>(i)]->GetGameObject());
     return objects;
 }

@@ -25,8 +25,8 @@
 #include "platform/core/game_object.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen.h"
-#include "platform/render/mesh_renderer.h"
 #include "platform/random/random.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -68,7 +68,10 @@ TEST(FightLookTest, TheTeamsWearTheirOwnKitsAtEveryLevel) {
             EXPECT_GT(a.height, lastHeight * 1.05f);
             lastHeight = a.height;
             const auto badge = [](engine::GameObject* go) {
-                return go->FindChild("Disc")->GetComponent<engine::MeshRenderer>()->SharedMaterial()->Color();
+                return go->FindChild("Disc")
+                    ->GetComponent<engine::MeshRenderer>()
+                    ->SharedMaterial()
+                    ->Color();
             };
             EXPECT_EQ(badge(a.badge), badge(b.badge));
             EXPECT_NE(badge(a.badge), lastBadge);
@@ -89,7 +92,8 @@ class HitNumbersTest : public mztest::EngineTest {
         cam.GetTransform().SetPosition({0, 10, -10});
         cam.GetTransform().LookAt({0, 0, 0});
         auto& canvas = content::ui::Canvas(harness.ActiveScene(), "HUD");
-        numbers = &content::ui::Stretched(canvas, "HitTexts").GetGameObject()
+        numbers = &content::ui::Stretched(canvas, "HitTexts")
+                       .GetGameObject()
                        .AddComponent<content::FightHitNumbers>();
         harness.Frames(1);
     }
@@ -99,7 +103,8 @@ class HitNumbersTest : public mztest::EngineTest {
         const std::vector<content::HitNumberBox> boxes = numbers->InTheAir();
         for (std::size_t i = 0; i < boxes.size(); ++i)
             for (std::size_t j = i + 1; j < boxes.size(); ++j)
-                EXPECT_FALSE(boxes[i].Overlaps(boxes[j])) << when << ": numbers " << i << " and " << j;
+                EXPECT_FALSE(boxes[i].Overlaps(boxes[j]))
+                    << when << ": numbers " << i << " and " << j;
     }
 
     content::FightHitNumbers* numbers = nullptr;
@@ -108,7 +113,8 @@ class HitNumbersTest : public mztest::EngineTest {
 TEST_F(HitNumbersTest, SimultaneousBlowsNeverCoverEachOther) {
     // Six blows in one frame on one fighter, three on its neighbour: nine numbers, all apart.
     for (int i = 0; i < 6; ++i) ASSERT_NE(numbers->Show(24, Side::Enemy, {0, 2, 0}), nullptr);
-    for (int i = 0; i < 3; ++i) ASSERT_NE(numbers->Show(60, Side::Player, {0.3f, 2, 0.2f}), nullptr);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(numbers->Show(60, Side::Player, {0.3f, 2, 0.2f}), nullptr);
     EXPECT_EQ(numbers->InTheAir().size(), 9u);
     ExpectApart("at once");
     // Rising together they stay apart, and a blow a little later finds a free place too.
@@ -137,7 +143,8 @@ TEST(HitNumberPlaceTest, TheNearestFreePlaceOrNone) {
     const glm::vec2 size{100, 50};
     EXPECT_EQ(content::FightHitNumbers::FreePlace({0, 0}, size, {}), glm::vec2(0, 0));
     // The spot taken: the next place is a step up.
-    EXPECT_EQ(content::FightHitNumbers::FreePlace({0, 0}, size, {{{0, 0}, size}}), glm::vec2(0, 52));
+    EXPECT_EQ(content::FightHitNumbers::FreePlace({0, 0}, size, {{{0, 0}, size}}),
+              glm::vec2(0, 52));
     // Everything around taken: no place.
     EXPECT_FALSE(content::FightHitNumbers::FreePlace({0, 0}, size, {{{0, 0}, {2000, 2000}}}));
 }

@@ -9,6 +9,7 @@
 #include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
+#include "content/merger/stored_board.h"
 #include "flow/level_manager.h"
 #include "flow/sound_manager.h"
 #include "framework/events/merger_specific_events.h"
@@ -19,7 +20,6 @@
 #include "platform/audio/master_limiter.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
-#include "content/merger/stored_board.h"
 #include "support/returning_player.h"
 
 namespace {

@@ -11,13 +11,13 @@
 #include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
+#include "content/merger/stored_board.h"
 #include "flow/level_manager.h"
 #include "framework/events/merger_specific_events.h"
 #include "modes/merger/fight/merger_fight_referee.h"
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
 #include "support/engine_fixture.h"
-#include "content/merger/stored_board.h"
 #include "support/returning_player.h"
 
 namespace {
@@ -75,7 +75,8 @@ TEST(MergeLevelBalanceTest, MergersWinEveryLevelBuyersOnlyTheFirst) {
         SCOPED_TRACE("level " + std::to_string(c.scene));
         content::RegisterGameLevels();
         ASSERT_EQ(content::FindLevel(c.scene)->mode, content::LevelMode::Merger);
-        EXPECT_EQ(Fight(c.scene, c.merged).outcome, FightOutcome::Complete) << "merged " << c.merged;
+        EXPECT_EQ(Fight(c.scene, c.merged).outcome, FightOutcome::Complete)
+            << "merged " << c.merged;
         EXPECT_EQ(Fight(c.scene, c.bought).outcome, c.boughtEnds) << "bought " << c.bought;
     }
 }

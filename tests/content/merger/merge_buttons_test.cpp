@@ -38,8 +38,10 @@ class MergeButtonsTest : public mztest::EngineTest {
     void PlayLevel4() {
         const content::LevelEntry* entry = content::FindLevel(4);
         ASSERT_TRUE(entry && entry->mode == content::LevelMode::Merger);
-        harness.LoadScene("Level 4", [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
-        ASSERT_TRUE(harness.FramesUntil([] { return MzLevelManager::Instance()->LevelState == MzLevelState::Load; }, 400));
+        harness.LoadScene("Level 4",
+                          [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
+        ASSERT_TRUE(harness.FramesUntil(
+            [] { return MzLevelManager::Instance()->LevelState == MzLevelState::Load; }, 400));
         harness.Seconds(0.8);
         mztest::TapObject(harness, *harness.ActiveScene().Find("PlayButton"));
         ASSERT_EQ(MzLevelManager::Instance()->LevelState, MzLevelState::Progress);
@@ -49,7 +51,9 @@ class MergeButtonsTest : public mztest::EngineTest {
         ASSERT_TRUE(spawn && fight && base);
     }
     static bool Interactable(MzUIButtonBase* b) { return b->GetButton()->Interactable(); }
-    content::RefusedPress& Feedback(MzUIButtonBase* b) { return *b->GetGameObject().GetComponent<content::RefusedPress>(); }
+    content::RefusedPress& Feedback(MzUIButtonBase* b) {
+        return *b->GetGameObject().GetComponent<content::RefusedPress>();
+    }
     void Tap(MzUIButtonBase* b) {
         mztest::TapObject(harness, b->GetGameObject());
         harness.Frames(2);
@@ -65,12 +69,14 @@ TEST_F(MergeButtonsTest, ButtonsShowTheirRealStateFromTheFirstFrameAndARefusedPr
     PlayLevel4();
     const int price = MzMergerLevelManager::RequiredPointsToSpawn();
     ASSERT_GT(price, 0);
-    ASSERT_EQ(MzGameManager::Points(), price) << "the purse pays for the first unit of an empty board";
+    ASSERT_EQ(MzGameManager::Points(), price)
+        << "the purse pays for the first unit of an empty board";
     EXPECT_FALSE(Interactable(fight)) << "nobody to fight with";
     EXPECT_TRUE(Interactable(spawn));
 
     Tap(fight);
-    EXPECT_EQ(MzLevelManager::Instance()->LevelState, MzLevelState::Progress) << "an empty board does not fight";
+    EXPECT_EQ(MzLevelManager::Instance()->LevelState, MzLevelState::Progress)
+        << "an empty board does not fight";
     EXPECT_EQ(Feedback(fight).Refused(), 1);
 
     Tap(spawn);

@@ -36,14 +36,18 @@ class MergeTutorialTest : public mztest::EngineTest {
         engine::Text* label = hint->GetComponentInChildren<engine::Text>();
         return label ? label->GetText() : "(no label)";
     }
-    glm::vec2 ScreenOf(glm::vec3 world) { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
+    glm::vec2 ScreenOf(glm::vec3 world) {
+        return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world));
+    }
 };
 
 TEST_F(MergeTutorialTest, EachStepEndsByItsOwnActionAfterItHasTakenEffect) {
     const content::LevelEntry* entry = content::FindLevel(3);
     ASSERT_TRUE(entry && entry->mode == content::LevelMode::Merger);
-    harness.LoadScene("Level 3", [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
-    ASSERT_TRUE(harness.FramesUntil([] { return MzLevelManager::Instance()->LevelState == MzLevelState::Load; }, 400));
+    harness.LoadScene("Level 3",
+                      [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
+    ASSERT_TRUE(harness.FramesUntil(
+        [] { return MzLevelManager::Instance()->LevelState == MzLevelState::Load; }, 400));
     harness.Seconds(0.8);
     mztest::TapObject(harness, *harness.ActiveScene().Find("PlayButton"));
     harness.Frames(5);
@@ -69,10 +73,12 @@ TEST_F(MergeTutorialTest, EachStepEndsByItsOwnActionAfterItHasTakenEffect) {
     MzTile* a = base->tiles[0].Get();
     MzTile* b = base->tiles[1].Get();
     ASSERT_TRUE(a && b && a->MergeableObject() && b->MergeableObject());
-    const glm::vec2 from = ScreenOf(b->MergeableObject()->GetTransform().Position() + glm::vec3(0, 0.4f, 0));
+    const glm::vec2 from =
+        ScreenOf(b->MergeableObject()->GetTransform().Position() + glm::vec3(0, 0.4f, 0));
     const glm::vec2 to = ScreenOf(a->GetPlacementPosition());
     harness.Press(from);
-    for (int i = 1; i <= 10; ++i) harness.Move(glm::mix(from, to, i / 10.0f), static_cast<std::uint64_t>(i));
+    for (int i = 1; i <= 10; ++i)
+        harness.Move(glm::mix(from, to, i / 10.0f), static_cast<std::uint64_t>(i));
     harness.Release(to, 40);
     harness.Frames(45);
     harness.Seconds(0.6);

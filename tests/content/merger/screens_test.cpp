@@ -11,10 +11,10 @@
 #include "flow/level_manager.h"
 #include "modes/merger/fight/fight_projectile.h"
 #include "modes/merger/fight/merger_fighter.h"
+#include "modes/merger/fight_button.h"
 #include "modes/merger/mergeable_object.h"
 #include "modes/merger/merger_player_base.h"
 #include "modes/merger/mo_spawn_button.h"
-#include "modes/merger/fight_button.h"
 #include "modes/merger/tile.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
@@ -53,7 +53,8 @@ class MergerScreensTest : public mztest::ScreenCapture {
             content::LevelShell shell = content::BuildLevelShell(scene, entry, options);
             content::BuildMergerLevel(shell, _setup);
         });
-        ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
+        ASSERT_TRUE(
+            harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
         Level().StartLevel();
         harness.Frames(30);
         base = engine::FindFirstActive<MzMergerPlayerBase>();
@@ -63,7 +64,9 @@ class MergerScreensTest : public mztest::ScreenCapture {
     MzLevelManager& Level() { return *MzLevelManager::Instance(); }
     engine::Camera& Camera() { return *engine::Camera::Main(); }
 
-    glm::vec2 ScreenOf(const glm::vec3& world) { return glm::vec2(Camera().WorldToScreenPoint(world)); }
+    glm::vec2 ScreenOf(const glm::vec3& world) {
+        return glm::vec2(Camera().WorldToScreenPoint(world));
+    }
     template <class B>
     glm::vec2 ButtonAt() {
         B* b = engine::FindFirstActive<B>();
@@ -82,7 +85,8 @@ class MergerScreensTest : public mztest::ScreenCapture {
     // Plays the fight out, then waits for the end panel to have scaled in.
     void FightToTheEnd() {
         Press(ButtonAt<MzFightButton>());
-        ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::End; }, 6000));
+        ASSERT_TRUE(
+            harness.FramesUntil([&] { return Level().LevelState == MzLevelState::End; }, 6000));
         harness.Frames(200);
     }
 
@@ -97,9 +101,15 @@ TEST_F(MergerScreensTest, BoardDragFightAndAWonLevel) {
     Capture("merge_board");
     for (std::size_t tile = 0; tile < 5; ++tile) ASSERT_EQ(UnitLevel(tile), 1) << tile;
     // Beside the badge's digit, on its disc.
-    const glm::vec3 badge = base->tiles[0]->MergeableObject()->GetGameObject().FindChild("Model")
-                                ->FindChild("Badge")->GetTransform().Position();
-    const glm::vec3 green = At(ScreenOf(badge + Camera().GetTransform().Rotation() * glm::vec3(0.16f, 0, 0)));
+    const glm::vec3 badge = base->tiles[0]
+                                ->MergeableObject()
+                                ->GetGameObject()
+                                .FindChild("Model")
+                                ->FindChild("Badge")
+                                ->GetTransform()
+                                .Position();
+    const glm::vec3 green =
+        At(ScreenOf(badge + Camera().GetTransform().Rotation() * glm::vec3(0.16f, 0, 0)));
     EXPECT_GT(green.g, green.r + 0.2f) << "the level 1 badge over the first unit is green";
 
     // The unit of tile 4 carried over tile 1: tile 1 lights up while the unit hovers.
@@ -107,10 +117,12 @@ TEST_F(MergerScreensTest, BoardDragFightAndAWonLevel) {
                                     glm::vec3(0, 0.4f, 0));
     const glm::vec2 to = ScreenOf(base->tiles[1]->GetPlacementPosition());
     harness.Press(from);
-    for (int f = 1; f <= 10; ++f) harness.Move(glm::mix(from, to, f / 10.0f), static_cast<std::uint64_t>(f));
+    for (int f = 1; f <= 10; ++f)
+        harness.Move(glm::mix(from, to, f / 10.0f), static_cast<std::uint64_t>(f));
     harness.Frames(36);
     Capture("merge_drag");
-    const glm::vec3 pad = At(ScreenOf(base->tiles[1]->GetPlacementPosition() + glm::vec3(0.5f, 0, -0.5f)));
+    const glm::vec3 pad =
+        At(ScreenOf(base->tiles[1]->GetPlacementPosition() + glm::vec3(0.5f, 0, -0.5f)));
     EXPECT_GT(pad.r, pad.b + 0.25f) << "the target tile glows gold";
     harness.Release(to);
     harness.Frames(30);
@@ -122,7 +134,8 @@ TEST_F(MergerScreensTest, BoardDragFightAndAWonLevel) {
     harness.Seconds(1.5);
     ASSERT_TRUE(harness.FramesUntil(
         [] {
-            return engine::FindFirstActive<HitText>() && engine::FindFirstActive<MzFightProjectile>();
+            return engine::FindFirstActive<HitText>() &&
+                   engine::FindFirstActive<MzFightProjectile>();
         },
         600));
     harness.Frames(8);

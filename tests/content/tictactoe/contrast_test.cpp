@@ -13,11 +13,11 @@
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "content/tictactoe/level.h"
+#include "content/tictactoe/sensible_player.h"
 #include "content/tictactoe/slow_motion_countdown.h"
 #include "content/tictactoe/turn_result_text.h"
 #include "flow/level_manager.h"
 #include "modes/tictactoe/match_manager.h"
-#include "content/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
 #include "platform/core/camera.h"
 #include "platform/core/scene.h"
@@ -50,7 +50,8 @@ class TextContrastTest : public mztest::ScreenCapture {
             match = content::BuildTicTacToeLevel(shell, {});
         });
         engine::Random::Seed(12);
-        ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
+        ASSERT_TRUE(
+            harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
         Level().StartLevel();
         harness.Frames(40);
     }
@@ -65,7 +66,10 @@ class TextContrastTest : public mztest::ScreenCapture {
         auto* rt = dynamic_cast<engine::RectTransform*>(&text.GetTransform());
         const auto c = rt->WorldCorners();
         engine::GameObject& go = text.GetGameObject();
-        return Frozen([&] { return TextContrast([&](bool on) { go.SetActive(on); }, glm::vec2(c[0]), glm::vec2(c[2])); });
+        return Frozen([&] {
+            return TextContrast([&](bool on) { go.SetActive(on); }, glm::vec2(c[0]),
+                                glm::vec2(c[2]));
+        });
     }
     // A text standing in the world: the box its laid-out size covers on screen.
     double OfWorldText(engine::TextMesh3D& text) {
@@ -73,7 +77,8 @@ class TextContrastTest : public mztest::ScreenCapture {
         glm::vec2 lo(1e9f), hi(-1e9f);
         for (float x : {-half.x, half.x})
             for (float y : {-half.y, half.y}) {
-                const glm::vec2 p(match.camera->WorldToScreenPoint(text.GetTransform().TransformPoint({x, y, 0})));
+                const glm::vec2 p(match.camera->WorldToScreenPoint(
+                    text.GetTransform().TransformPoint({x, y, 0})));
                 lo = glm::min(lo, p);
                 hi = glm::max(hi, p);
             }
@@ -96,7 +101,8 @@ class TextContrastTest : public mztest::ScreenCapture {
 TEST_F(TextContrastTest, TurnAndResultTextsTheRewardAndTheLabelsOnThePills) {
     EXPECT_GE(OfLabel(*shell.points->text), kReadable) << "the points";
 
-    harness.Tap(glm::vec2(match.camera->WorldToScreenPoint(match.Tile(1, 1)->GetTransform().Position())));
+    harness.Tap(
+        glm::vec2(match.camera->WorldToScreenPoint(match.Tile(1, 1)->GetTransform().Position())));
     ASSERT_TRUE(harness.FramesUntil(
         [&] { return TicTacToeMatchManager::IsPlayerTurn() && match.countdown->Running(); }, 600));
     harness.Seconds(0.3);
@@ -120,14 +126,17 @@ TEST_F(TextContrastTest, TurnAndResultTextsTheRewardAndTheLabelsOnThePills) {
 }
 
 TEST_F(TextContrastTest, TheFailedCardsMessageLevelAndTip) {
-    harness.Tap(glm::vec2(match.camera->WorldToScreenPoint(match.Tile(1, 1)->GetTransform().Position())));
+    harness.Tap(
+        glm::vec2(match.camera->WorldToScreenPoint(match.Tile(1, 1)->GetTransform().Position())));
     ASSERT_TRUE(harness.FramesUntil([&] { return match.countdown->Running(); }, 1200));
     ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::End; }, 400));
     harness.Seconds(2.8);
     ASSERT_TRUE(shell.levelFailedPanel->GetGameObject().ActiveInHierarchy());
     EXPECT_GE(OfLabel(*shell.failedMessage), kReadable) << "the message";
     EXPECT_GE(OfLabel(*shell.failedTip), kReadable) << "the tip";
-    auto* level = shell.levelFailedPanel->GetGameObject().FindDescendant("Level")->GetComponentInChildren<engine::Text>();
+    auto* level = shell.levelFailedPanel->GetGameObject()
+                      .FindDescendant("Level")
+                      ->GetComponentInChildren<engine::Text>();
     ASSERT_NE(level, nullptr);
     EXPECT_GE(OfLabel(*level), kReadable) << "the level";
     // The tip is drawn at a size a phone can read: at least 20 pixels a line at 540 x 960.

@@ -5,6 +5,7 @@
 #include "content/tictactoe/level.h"
 #include "flow/game_manager.h"
 #include "flow/level_manager.h"
+#include "flow/play_button.h"
 #include "modes/tictactoe/board_manager.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/player.h"
@@ -19,7 +20,6 @@
 #include "toolkit/input/click_to_select.h"
 #include "ui/level_complete_panel_base.h"
 #include "ui/level_failed_panel_base.h"
-#include "flow/play_button.h"
 
 namespace {
 

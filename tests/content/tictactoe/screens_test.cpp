@@ -11,6 +11,7 @@
 #include "content/level_table.h"
 #include "content/tictactoe/level.h"
 #include "content/tictactoe/rule_card.h"
+#include "content/tictactoe/sensible_player.h"
 #include "content/tictactoe/slow_motion_countdown.h"
 #include "flow/level_manager.h"
 #include "flow/pause_manager.h"
@@ -19,7 +20,6 @@
 #include "modes/tictactoe/line_manager.h"
 #include "modes/tictactoe/match_manager.h"
 #include "modes/tictactoe/player.h"
-#include "content/tictactoe/sensible_player.h"
 #include "modes/tictactoe/tile.h"
 #include "platform/core/camera.h"
 #include "platform/core/input.h"
@@ -60,7 +60,8 @@ class TicTacToeScreensTest : public mztest::ScreenCapture {
     // The first level started on a fixed seed.
     void Start() {
         engine::Random::Seed(12);
-        ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
+        ASSERT_TRUE(
+            harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
         Level().StartLevel();
         harness.Frames(40);
     }
@@ -157,7 +158,8 @@ TEST_F(TicTacToeRuleScreensTest, TheNewRuleCardOpensThePlayAndEscapePausesIt) {
     ASSERT_TRUE(shell.pause->panel->ActiveInHierarchy());
     Capture("pause");
     EXPECT_TRUE(mztest::Greenish(
-        At(mztest::ScreenCentre(*shell.pause->panel->FindDescendant("ResumeButton")) + glm::vec2(-120, 0))))
+        At(mztest::ScreenCentre(*shell.pause->panel->FindDescendant("ResumeButton")) +
+           glm::vec2(-120, 0))))
         << "a green RESUME";
 }
 

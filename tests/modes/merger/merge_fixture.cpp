@@ -1,6 +1,10 @@
 #include "modes/merger/merge_fixture.h"
 
 #include "flow/game_manager.h"
+#include "flow/home_button.h"
+#include "flow/next_button.h"
+#include "flow/play_button.h"
+#include "flow/restart_button.h"
 #include "modes/merger/default_merge_detector.h"
 #include "modes/merger/default_merger.h"
 #include "modes/merger/merge_manager.h"
@@ -20,12 +24,8 @@
 #include "toolkit/search/search_by_distance.h"
 #include "toolkit/search/searchable_object.h"
 #include "toolkit/spawn/spawnable_object.h"
-#include "flow/home_button.h"
 #include "ui/level_info_panel.h"
 #include "ui/main_menu.h"
-#include "flow/next_button.h"
-#include "flow/play_button.h"
-#include "flow/restart_button.h"
 #include "ui/ui_manager.h"
 
 namespace mergetest {

@@ -130,7 +130,8 @@ TEST_F(MergeLevel, CompletedLevelPaysItsCompletionPointsOnceAfterTheDelay) {
     level->LevelComplete();
     EXPECT_EQ(MzGameManager::Points(), 5) << "nothing at once";
     harness.Seconds(2.05);
-    EXPECT_EQ(MzGameManager::Points(), 5 + level->PointsOnLevelCompletion) << "the one amount, after the delay";
+    EXPECT_EQ(MzGameManager::Points(), 5 + level->PointsOnLevelCompletion)
+        << "the one amount, after the delay";
     EXPECT_EQ(MzGameManager::WinCount(), 1);
     EXPECT_TRUE(Shown(*complete));
     harness.Seconds(3);
@@ -166,7 +167,8 @@ TEST_F(MergeLevel, EndPanelButtonsAdvanceOrReplayTheLevel) {
     const Case cases[] = {
         {"Next", true, &MergeLevel::next, "Level 2", 2},
         {"Home after a win", true, &MergeLevel::completeHome, "Level 2", 2},
-        {"Restart after a win: no replay of a won level", true, &MergeLevel::completeRestart, "Level 2", 2},
+        {"Restart after a win: no replay of a won level", true, &MergeLevel::completeRestart,
+         "Level 2", 2},
         {"Restart after a loss", false, &MergeLevel::failedRestart, "Level 1", 1},
         {"Home after a loss", false, &MergeLevel::failedHome, "Level 1", 1},
     };

@@ -83,8 +83,9 @@ void MzMergerFightReferee::OnUpdate() {
     if (_elapsed < fightDuration) return;
     const float player = HealthShare(FightSide::Player);
     const float enemy = HealthShare(FightSide::Enemy);
-    End(player > enemy ? FightOutcome::Complete
-                       : player < enemy ? FightOutcome::Failed : FightOutcome::Draw);
+    End(player > enemy   ? FightOutcome::Complete
+        : player < enemy ? FightOutcome::Failed
+                         : FightOutcome::Draw);
 }
 
 void MzMergerFightReferee::End(FightOutcome outcome) {

@@ -129,7 +129,8 @@ void MzMergerFighter::TakeUnitIdentity() {
     if (const auto* mergeable = unit->GetComponent<MzMergeableObject>())
         if (const MzTile* tile = mergeable->CurrentSearchableTile()) base = tile->TilesBase();
     if (!base) base = unit->GetComponentInParent<MzTilesBase>(true);
-    if (base) side = base->GetId().baseType == BaseType::Enemy ? FightSide::Enemy : FightSide::Player;
+    if (base)
+        side = base->GetId().baseType == BaseType::Enemy ? FightSide::Enemy : FightSide::Player;
 }
 
 void MzMergerFighter::OnStart() {
@@ -188,12 +189,14 @@ MzMergerFighter* MzMergerFighter::NearestEnemy() const {
         index.origin = lo;
         index.nx = std::min(256, static_cast<int>((hi.x - lo.x) / kCell) + 1);
         index.nz = std::min(256, static_cast<int>((hi.y - lo.y) / kCell) + 1);
-        const std::size_t cells = static_cast<std::size_t>(index.nx) * static_cast<std::size_t>(index.nz);
+        const std::size_t cells =
+            static_cast<std::size_t>(index.nx) * static_cast<std::size_t>(index.nz);
         auto cellOf = [&](const MzMergerFighter* f) {
             const glm::vec3 p = f->GetTransform().Position();
             const int cx = std::clamp(static_cast<int>((p.x - lo.x) / kCell), 0, index.nx - 1);
             const int cz = std::clamp(static_cast<int>((p.z - lo.y) / kCell), 0, index.nz - 1);
-            return static_cast<std::size_t>(cz) * static_cast<std::size_t>(index.nx) + static_cast<std::size_t>(cx);
+            return static_cast<std::size_t>(cz) * static_cast<std::size_t>(index.nx) +
+                   static_cast<std::size_t>(cx);
         };
         for (auto& sideIndex : index.sides) {
             sideIndex.start.assign(cells + 1, 0);
@@ -219,7 +222,8 @@ MzMergerFighter* MzMergerFighter::NearestEnemy() const {
                                 std::abs(cx - index.nx) + 1, std::abs(cz - index.nz) + 1});
     auto visit = [&](int x, int z) {
         if (x < 0 || z < 0 || x >= index.nx || z >= index.nz) return;
-        const std::size_t c = static_cast<std::size_t>(z) * static_cast<std::size_t>(index.nx) + static_cast<std::size_t>(x);
+        const std::size_t c = static_cast<std::size_t>(z) * static_cast<std::size_t>(index.nx) +
+                              static_cast<std::size_t>(x);
         for (int k = enemies.start[c]; k < enemies.start[c + 1]; ++k) {
             const int i = enemies.members[static_cast<std::size_t>(k)];
             MzMergerFighter* f = _all[static_cast<std::size_t>(i)];
@@ -308,8 +312,7 @@ void MzMergerFighter::WalkToward(const MzMergerFighter& target, float dt) {
     if (MzNavmeshAgentBase* legs = Legs()) {
         // A new path only when the target has moved on, or now and then: paths cost.
         _sentAgo += dt;
-        if (_sentAgo > 0.5f || glm::distance(_sentTo, there) > 0.5f ||
-            _state != State::Walking) {
+        if (_sentAgo > 0.5f || glm::distance(_sentTo, there) > 0.5f || _state != State::Walking) {
             legs->SetDestination(there, true);
             _sentTo = there;
             _sentAgo = 0;

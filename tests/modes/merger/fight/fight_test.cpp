@@ -54,8 +54,10 @@ class FightTest : public mztest::EngineTest {
         levelManager = &manager.AddComponent<MzLevelManager>();
         referee = &manager.AddComponent<MzMergerFightReferee>();
         referee->onFightEnd.Add(this, "record", [this](FightOutcome o) { outcomes.push_back(o); });
-        MzLevelManager::onLevelComplete.Add(this, "complete", [this] { levelEnds.push_back("complete"); });
-        MzLevelManager::onLevelFailed.Add(this, "failed", [this] { levelEnds.push_back("failed"); });
+        MzLevelManager::onLevelComplete.Add(this, "complete",
+                                            [this] { levelEnds.push_back("complete"); });
+        MzLevelManager::onLevelFailed.Add(this, "failed",
+                                          [this] { levelEnds.push_back("failed"); });
         MzLevelManager::onLevelDraw.Add(this, "draw", [this] { levelEnds.push_back("draw"); });
         harness.Frames(1);
         levelManager->LevelState = MzLevelState::Progress;
@@ -78,8 +80,7 @@ class FightTest : public mztest::EngineTest {
     // Starts the fight and runs it to its end (or gives up after `seconds`).
     void Fight(float seconds = 70) {
         MzMergerSpecificEvents::Trigger(MergerSpecificEvents::Fight);
-        harness.FramesUntil([this] { return referee->Ended(); },
-                            static_cast<int>(seconds * 60.0f));
+        harness.FramesUntil([this] { return referee->Ended(); }, static_cast<int>(seconds * 60.0f));
     }
 
     MzLevelManager* levelManager = nullptr;
@@ -91,7 +92,7 @@ class FightTest : public mztest::EngineTest {
 struct OutcomeCase {
     const char* name;
     std::vector<FighterSetup> fighters;
-    bool frozen;  // nobody moves or reaches: the clock decides
+    bool frozen;            // nobody moves or reaches: the clock decides
     float firstHealthLost;  // taken from the first fighter before the fight
     FightOutcome outcome;
     const char* levelEnd;
@@ -137,22 +138,41 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutcomeCase{"StrongerPlayerCompletes",
                     {{FightSide::Player, 2, {0, 0, 0}}, {FightSide::Enemy, 1, {1, 0, 8}}},
-                    false, 0, FightOutcome::Complete, "complete"},
+                    false,
+                    0,
+                    FightOutcome::Complete,
+                    "complete"},
         OutcomeCase{"StrongerEnemyFails",
                     {{FightSide::Player, 1, {0, 0, 0}}, {FightSide::Enemy, 2, {-1, 0, 8}}},
-                    false, 0, FightOutcome::Failed, "failed"},
+                    false,
+                    0,
+                    FightOutcome::Failed,
+                    "failed"},
         OutcomeCase{"UntouchedAtTheBellIsADraw",
                     {{FightSide::Player, 1, {0, 0, 0}}, {FightSide::Enemy, 1, {0, 0, 30}}},
-                    true, 0, FightOutcome::Draw, "draw"},
+                    true,
+                    0,
+                    FightOutcome::Draw,
+                    "draw"},
         OutcomeCase{"TheSmallerShareAtTheBellFails",
                     {{FightSide::Player, 3, {0, 0, 0}}, {FightSide::Enemy, 1, {0, 0, 30}}},
-                    true, 10, FightOutcome::Failed, "failed"},
+                    true,
+                    10,
+                    FightOutcome::Failed,
+                    "failed"},
         // Shares, not health: the enemy keeps far more health than the player has.
         OutcomeCase{"TheLargerShareAtTheBellCompletes",
                     {{FightSide::Enemy, 3, {0, 0, 30}}, {FightSide::Player, 1, {0, 0, 0}}},
-                    true, 10, FightOutcome::Complete, "complete"},
-        OutcomeCase{"NoEnemyCompletes", {{FightSide::Player, 1, {0, 0, 0}}}, false, 0,
-                    FightOutcome::Complete, "complete"}),
+                    true,
+                    10,
+                    FightOutcome::Complete,
+                    "complete"},
+        OutcomeCase{"NoEnemyCompletes",
+                    {{FightSide::Player, 1, {0, 0, 0}}},
+                    false,
+                    0,
+                    FightOutcome::Complete,
+                    "complete"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A fight on an engine of its own, for tests that fight several times.
@@ -188,8 +208,10 @@ TEST_F(FightTest, TheNextLevelBeatsTwoOfThisLevel) {
         FightSide single;
     };
     const Case cases[] = {
-        {Sports::Football, 1, FightSide::Player},  {Sports::Punching, 1, FightSide::Player},
-        {Sports::BasketBall, 1, FightSide::Player}, {Sports::Punching, 3, FightSide::Enemy},
+        {Sports::Football, 1, FightSide::Player},
+        {Sports::Punching, 1, FightSide::Player},
+        {Sports::BasketBall, 1, FightSide::Player},
+        {Sports::Punching, 3, FightSide::Enemy},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.sport) * 100 + c.level);
@@ -199,8 +221,8 @@ TEST_F(FightTest, TheNextLevelBeatsTwoOfThisLevel) {
         fight.Add(c.sport, pair, c.level, {-0.8f, 0, 9});
         fight.Add(c.sport, pair, c.level, {0.8f, 0, 9});
         ASSERT_TRUE(fight.Run());
-        EXPECT_EQ(fight.referee->Outcome(), c.single == FightSide::Player ? FightOutcome::Complete
-                                                                          : FightOutcome::Failed);
+        EXPECT_EQ(fight.referee->Outcome(),
+                  c.single == FightSide::Player ? FightOutcome::Complete : FightOutcome::Failed);
         EXPECT_TRUE(strong.IsAlive());
         EXPECT_LT(fight.referee->Elapsed(), fight.referee->fightDuration);
     }
@@ -278,7 +300,8 @@ TEST_F(FightTest, FightersWalkAroundAWallToTheirEnemy) {
     };
     box("Ground", {0, -0.5f, 0}, {16, 1, 24}, "Ground");
     box("Wall", {0, 1, 4}, {8, 2, 1}, "Default");  // from x = -4 to 4, across the way
-    harness.CreateObject("Pitch").AddComponent<engine::NavMeshSurface>().settings.agentRadius = 0.4f;
+    harness.CreateObject("Pitch").AddComponent<engine::NavMeshSurface>().settings.agentRadius =
+        0.4f;
     auto walker = [](FightSide side) {
         return [side](engine::GameObject& go) {
             FighterTemplate(Sports::Punching)(go);
@@ -288,9 +311,11 @@ TEST_F(FightTest, FightersWalkAroundAWallToTheirEnemy) {
             go.GetComponent<MzMergerFighter>()->side = side;
         };
     };
-    auto& player = *engine::Instantiate(walker(FightSide::Player), {0, 0, 0}).GetComponent<MzMergerFighter>();
+    auto& player =
+        *engine::Instantiate(walker(FightSide::Player), {0, 0, 0}).GetComponent<MzMergerFighter>();
     player.level = 2;
-    auto& enemy = *engine::Instantiate(walker(FightSide::Enemy), {0, 0, 8}).GetComponent<MzMergerFighter>();
+    auto& enemy =
+        *engine::Instantiate(walker(FightSide::Enemy), {0, 0, 8}).GetComponent<MzMergerFighter>();
     bool throughTheWall = false;
     MzMergerSpecificEvents::Trigger(MergerSpecificEvents::Fight);
     harness.FramesUntil(
