@@ -174,6 +174,7 @@ void BuildMergerLevel(LevelShell& shell, const MergerSetup& setup) {
     }
 
     auto& referee = scene.CreateObject("Fight Referee").AddComponent<MzMergerFightReferee>();
+    referee.blowScale = setup.blowScale;
     BuildTeamHealthBars(*shell.modeUi, referee);
     if (shell.camera) {
         auto& closeUp = shell.camera->GetGameObject().AddComponent<FightCamera>();
@@ -205,23 +206,28 @@ void RegisterMergerLevels() {
     // one merge level to the next, so the enemy armies grow with what a player who spawns and
     // merges has by then: the early ones fall to a few spawned units, the later ones only to
     // merged ones (the difficulty counts the level 1 units the enemy's army is merged from).
+    // The first two merge levels fight at the pace a newcomer learns at (8 to 15 s a fight); from
+    // the third on, the armies are larger and close to the player's, and blows land twice as hard
+    // to keep those fights as short (8 to 20 s for a player who merges all he can).
     using S = SportKit;
     struct Row {
         int scene;
         MergerSetup setup;
+        float blowScale = 1;
     };
     const Row rows[] = {
         {3, {S::Football, {{1, 1}}, true}},  // the merge tutorial
         {4, {S::Football, {{1, 2}, {0, 1}}}},
-        {6, {S::Punching, {{1, 3}, {0, 2}}}},
-        {7, {S::BasketBall, {{1, 3}, {0, 3}, {2, 2}}}},
-        {9, {S::Football, {{1, 3}, {0, 3}, {2, 3}}}},
-        {11, {S::Punching, {{1, 4}, {0, 3}, {2, 2}}}},
-        {13, {S::BasketBall, {{1, 4}, {0, 4}, {2, 3}, {4, 2}}}},
-        {15, {S::Football, {{0, 4}, {2, 4}, {4, 4}, {1, 2}}}},  // the last stand
+        {6, {S::Punching, {{1, 3}, {0, 2}}}, 2},
+        {7, {S::BasketBall, {{1, 3}, {0, 3}, {2, 2}}}, 2},
+        {9, {S::Football, {{1, 3}, {0, 3}, {2, 3}}}, 2},
+        {11, {S::Punching, {{1, 4}, {0, 3}, {2, 2}}}, 2},
+        {13, {S::BasketBall, {{1, 4}, {0, 4}, {2, 3}, {4, 2}}}, 2},
+        {15, {S::Football, {{0, 4}, {2, 4}, {4, 4}, {1, 2}}}, 2},  // the last stand
     };
     std::vector<LevelEntry> levels;
-    for (const Row& row : rows) {
+    for (Row row : rows) {
+        row.setup.blowScale = row.blowScale;
         LevelEntry entry;
         entry.scene = row.scene;
         entry.mode = LevelMode::Merger;

@@ -26,6 +26,9 @@ struct MergerSetup {
     bool tutorial = false;
     // The spawn price stored for the sport when it has none yet.
     int price = 10;
+    // How hard every blow of the fight lands (the referee's blowScale): the later armies are
+    // bigger and closer matched, so at the first levels' pace their fights would drag on.
+    float blowScale = 1;
 };
 
 // What a won merge level pays (twice a won tic-tac-toe level), shown on its panel and paid once.

@@ -55,23 +55,25 @@ FightEnd Fight(int scene, const std::string& board) {
     return {referee->Outcome(), referee->Elapsed()};
 }
 
+// Every merge level after the tutorial, with the boards the two players bring to it.
+struct ArmyCase {
+    int scene;
+    const char* merged;
+    const char* bought;
+    FightOutcome boughtEnds;
+};
+const ArmyCase kArmies[] = {
+    {4, "3", "211", FightOutcome::Complete},
+    {6, "321", "211111", FightOutcome::Failed},
+    {7, "41", "21111111", FightOutcome::Failed},
+    {9, "43", "21111111111", FightOutcome::Failed},
+    {11, "4321", "211111111111", FightOutcome::Failed},
+    {13, "52", "211111111111", FightOutcome::Failed},
+    {15, "531", "211111111111", FightOutcome::Failed},
+};
+
 TEST(MergeLevelBalanceTest, MergersWinEveryLevelBuyersOnlyTheFirst) {
-    struct Case {
-        int scene;
-        const char* merged;
-        const char* bought;
-        FightOutcome boughtEnds;
-    };
-    const Case cases[] = {
-        {4, "3", "211", FightOutcome::Complete},
-        {6, "321", "211111", FightOutcome::Failed},
-        {7, "41", "21111111", FightOutcome::Failed},
-        {9, "43", "21111111111", FightOutcome::Failed},
-        {11, "4321", "211111111111", FightOutcome::Failed},
-        {13, "52", "211111111111", FightOutcome::Failed},
-        {15, "531", "211111111111", FightOutcome::Failed},
-    };
-    for (const Case& c : cases) {
+    for (const ArmyCase& c : kArmies) {
         SCOPED_TRACE("level " + std::to_string(c.scene));
         content::RegisterGameLevels();
         ASSERT_EQ(content::FindLevel(c.scene)->mode, content::LevelMode::Merger);
@@ -95,6 +97,18 @@ TEST(MergeLevelBalanceTest, TheFirstFightsLastEightToFifteenSeconds) {
         EXPECT_EQ(end.outcome, FightOutcome::Complete);
         EXPECT_GE(end.seconds, 8.0f);
         EXPECT_LE(end.seconds, 15.0f);
+    }
+}
+
+// The later armies are bigger and closer matched: their fights, for the player who merges all he
+// can, still end within 8 to 20 s (the level's pace keeps them from dragging on).
+TEST(MergeLevelBalanceTest, EveryMergeLevelsFightLastsEightToTwentySeconds) {
+    for (const ArmyCase& c : kArmies) {
+        SCOPED_TRACE("level " + std::to_string(c.scene) + ", board " + c.merged);
+        const FightEnd end = Fight(c.scene, c.merged);
+        EXPECT_EQ(end.outcome, FightOutcome::Complete);
+        EXPECT_GE(end.seconds, 8.0f);
+        EXPECT_LE(end.seconds, 20.0f);
     }
 }
 

@@ -62,8 +62,10 @@ void MzMergerFightReferee::StartWatching() {
     _running = true;
     _elapsed = 0;
     _startingHealth[0] = _startingHealth[1] = 0;
-    for (const MzMergerFighter* f : MzMergerFighter::All())
+    for (MzMergerFighter* f : MzMergerFighter::All()) {
+        f->blowScale = blowScale;
         if (f->IsAlive()) _startingHealth[Index(f->side)] += f->StartingHealth();
+    }
     onFightStart.Invoke();
 }
 

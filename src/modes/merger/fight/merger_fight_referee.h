@@ -7,6 +7,10 @@
 // with no fighters at the start has lost already. The outcome goes through the level manager's
 // complete, failed or draw operation; the fighters stop and the living winners cheer.
 //
+// The fight's pace: as it starts, every fighter's blows are scaled by blowScale (2 halves every
+// exchange; who beats whom by level stays as it was), so a level with bigger, closer armies can
+// keep its fight as short as the first levels' ones.
+//
 // Scene wiring: one per merge level scene, next to the level manager (found as the instance when
 // levelManager is unset). Hooks: onFightStart, onFightEnd(outcome).
 
@@ -24,6 +28,7 @@ class MzMergerFightReferee
       public Mazlo::Tools::Events::IMzEventListener<MzGameSpecificEvents::MzMergerSpecificEvents> {
   public:
     float fightDuration = 60.0f;
+    float blowScale = 1.0f;
     engine::Ref<MzLevelManager> levelManager;
 
     engine::DelegateList<> onFightStart;

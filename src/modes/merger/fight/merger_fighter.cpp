@@ -75,7 +75,7 @@ float MzMergerFighter::MaxHealthAt(std::int32_t atLevel) const {
 
 float MzMergerFighter::DamagePerHit() const {
     return baseDamagePerSecond * attackInterval *
-           std::pow(levelFactor, static_cast<float>(std::max(level, 1) - 1));
+           std::pow(levelFactor, static_cast<float>(std::max(level, 1) - 1)) * blowScale;
 }
 
 bool MzMergerFighter::IsAlive() const {

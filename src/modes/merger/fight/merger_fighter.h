@@ -10,11 +10,13 @@
 //
 // Strength by level: health and damage both grow by levelFactor per level,
 //   health = baseHealth x levelFactor^(level - 1)
-//   damage per hit = baseDamagePerSecond x attackInterval x levelFactor^(level - 1)
+//   damage per hit = baseDamagePerSecond x attackInterval x levelFactor^(level - 1) x blowScale
 // Two fighters of one level against one of the next fight by the square law: the pair's strength
 // is 2^2 = 4 times one fighter's health x damage, the single fighter's levelFactor^2 times. Any
 // factor above 2 lets one level n+1 fighter beat two of level n; 2.5 (6.25 against 4) wins with a
 // margin that survives the pair arriving together and the first blows landing at once.
+// blowScale is the pace of the whole fight (the referee sets it on every fighter as the fight
+// starts): it shortens every exchange alike and leaves the strength of one level against another.
 //
 // Template wiring (the fighter's root object):
 //   MzMergerFighter   this component; the fields below, defaults for a 1.8 m athlete
@@ -69,6 +71,8 @@ class MzMergerFighter : public engine::Component {
     float levelFactor = 2.5f;
     float baseHealth = 100.0f;
     float baseDamagePerSecond = 20.0f;
+    // Every blow's damage times this (the fight's pace).
+    float blowScale = 1.0f;
     // Take the sport's rhythm when the fight starts; off, the four fields below stay as set.
     bool useSportRhythm = true;
     float attackInterval = 1.2f;

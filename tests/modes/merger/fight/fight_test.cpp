@@ -270,6 +270,20 @@ TEST_F(FightTest, HooksReportAttacksHitsAndTheFall) {
     EXPECT_EQ(hits.size(), 3u);
 }
 
+// The referee's pace reaches every fighter as the fight starts: the same level 2 boxer's blows land
+// twice as hard, and the level 1 rival falls at the second blow instead of the third.
+TEST_F(FightTest, TheFightsPaceScalesEveryBlow) {
+    SeparateFight fight;
+    fight.referee->blowScale = 2;
+    fight.Add(Sports::Punching, FightSide::Player, 2, {0, 0, 0});
+    MzMergerFighter& enemy = fight.Add(Sports::Punching, FightSide::Enemy, 1, {0, 0, 3});
+    std::vector<float> hits;
+    enemy.onHit.Add(this, "h", [&](float d) { hits.push_back(d); });
+    ASSERT_TRUE(fight.Run());
+    EXPECT_EQ(fight.referee->Outcome(), FightOutcome::Complete);
+    EXPECT_EQ(hits, (std::vector<float>{80.0f, 80.0f}));
+}
+
 TEST_F(FightTest, AFighterTakesLevelSportAndSideFromItsUnit) {
     auto& base = harness.CreateObject("Enemy Base");
     base.AddComponent<TestBase>().id = BaseId{2, BaseType::Enemy};
