@@ -7,6 +7,7 @@
 #include "content/effects/ball_trail.h"
 #include "content/effects/points_count_up.h"
 #include "content/effects/points_flight.h"
+#include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
 #include "content/tictactoe/level.h"
@@ -211,6 +212,8 @@ namespace {
 // A rule that changes mid-game is announced as the level begins: the first level whose opponent
 // may kick into the player's tiles, and every one after it with that rule, opens with a card.
 TEST(RuleCardTest, LevelsWithTheOverrideRuleOpenWithItsCardOthersDoNot) {
+    content::RegisterGameLevels();
+    ASSERT_GE(content::LastLevel(), 14);
     for (int scene = 1; scene <= content::LastLevel(); ++scene) {
         const content::LevelEntry* entry = content::FindLevel(scene);
         if (!entry || entry->mode != content::LevelMode::TicTacToe) continue;

@@ -1,8 +1,9 @@
 // Every screen laid out in four windows: the portrait phone (540 x 960) and its double, a
 // landscape window (960 x 540) and a narrow tall one (400 x 1000). On each, every button and label
 // that shows lies inside the window, the end panels' tips read at 20 pixels a line or more, the
-// tic-tac-toe board is in view in play, and in a merge level the spawn and fight buttons leave the
-// player's base free. With MZ_SCREENS_DIR set each screen is written there as
+// tic-tac-toe board is in view in play, and nothing covers a board in play: in a merge level the
+// spawn and fight buttons leave the player's base free, and the card of a new rule leaves the goal
+// and its tiles free. With MZ_SCREENS_DIR set each screen is written there as
 // screen_layout_<screen>_<w>x<h>.png.
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "content/game/game_content.h"
 #include "content/level_shell.h"
 #include "content/level_table.h"
+#include "content/tictactoe/rule_card.h"
 #include "flow/level_manager.h"
 #include "modes/merger/fight_button.h"
 #include "modes/merger/merger_player_base.h"
@@ -22,6 +24,7 @@
 #include "platform/core/camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/store/persistent_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
@@ -59,6 +62,42 @@ ScreenRect RectOf(const engine::GameObject& go) {
         r.max = glm::max(r.max, glm::vec2(p));
     }
     return r;
+}
+
+// The screen rectangle round world points as the camera shows them.
+ScreenRect OnScreen(const engine::Camera& camera, const std::vector<glm::vec3>& points) {
+    ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
+    for (const glm::vec3& p : points) {
+        const glm::vec2 at(camera.WorldToScreenPoint(p));
+        r.min = glm::min(r.min, at);
+        r.max = glm::max(r.max, at);
+    }
+    return r;
+}
+
+// The screen rectangle round an object's mesh.
+ScreenRect MeshOnScreen(const engine::Camera& camera, const engine::GameObject& go) {
+    const auto* renderer = go.GetComponent<engine::MeshRenderer>();
+    if (!renderer || !renderer->GetMesh()) return {glm::vec2(0), glm::vec2(0)};
+    const glm::vec3 lo = renderer->GetMesh()->BoundsMin();
+    const glm::vec3 hi = renderer->GetMesh()->BoundsMax();
+    std::vector<glm::vec3> corners;
+    for (float x : {lo.x, hi.x})
+        for (float y : {lo.y, hi.y})
+            for (float z : {lo.z, hi.z})
+                corners.push_back(go.GetTransform().TransformPoint({x, y, z}));
+    return OnScreen(camera, corners);
+}
+
+// Nothing of `cover` lies over any of the board's pieces.
+void ExpectCoversNone(const engine::GameObject& cover, const std::vector<ScreenRect>& pieces,
+                      const std::string& what) {
+    const ScreenRect r = RectOf(cover);
+    for (std::size_t i = 0; i < pieces.size(); ++i)
+        EXPECT_FALSE(r.Overlaps(pieces[i]))
+            << cover.Name << " (" << r.min.x << ", " << r.min.y << ") to (" << r.max.x << ", "
+            << r.max.y << ") covers " << what << " " << i << ": (" << pieces[i].min.x << ", "
+            << pieces[i].min.y << ") to (" << pieces[i].max.x << ", " << pieces[i].max.y << ")";
 }
 
 class LayoutTest : public mztest::ScreenCapture, public ::testing::WithParamInterface<WindowSize> {
@@ -184,24 +223,49 @@ TEST_P(LayoutTest, MergeControlsLeaveTheBaseFree) {
     for (const auto& tile : base->tiles) {
         if (!tile) continue;
         const glm::vec3 at = tile->GetPlacementPosition();
-        ScreenRect r{glm::vec2(1e9f), glm::vec2(-1e9f)};
-        for (float dx : {-0.5f, 0.5f})
-            for (float dz : {-0.5f, 0.5f}) {
-                const glm::vec2 p(camera.WorldToScreenPoint(at + glm::vec3(dx, 0, dz)));
-                r.min = glm::min(r.min, p);
-                r.max = glm::max(r.max, p);
-            }
-        pads.push_back(r);
+        pads.push_back(
+            OnScreen(camera, {at + glm::vec3(-0.5f, 0, -0.5f), at + glm::vec3(0.5f, 0, -0.5f),
+                              at + glm::vec3(-0.5f, 0, 0.5f), at + glm::vec3(0.5f, 0, 0.5f)}));
     }
     ASSERT_FALSE(pads.empty());
-    for (engine::GameObject* button :
-         {&engine::FindFirstActive<MzMoSpawnButton>()->GetGameObject(),
-          &engine::FindFirstActive<MzFightButton>()->GetGameObject()}) {
-        const ScreenRect r = RectOf(*button);
-        for (std::size_t i = 0; i < pads.size(); ++i)
-            EXPECT_FALSE(r.Overlaps(pads[i]))
-                << button->Name << " covers tile " << i << " at " << SizeName(GetParam());
+    for (engine::GameObject* button : {&engine::FindFirstActive<MzMoSpawnButton>()->GetGameObject(),
+                                       &engine::FindFirstActive<MzFightButton>()->GetGameObject()})
+        ExpectCoversNone(*button, pads, "tile at " + SizeName(GetParam()));
+}
+
+// Level 8 is the first where the opponent may kick into the player's tiles: its card, up as play
+// begins, sits clear of the goal (posts, bar and net) and of every tile of the board.
+TEST_P(LayoutTest, TheNewRuleCardLeavesTheGoalAndTheBoardFree) {
+    mztest::StoreProfile();
+    const content::LevelEntry* entry = content::FindLevel(8);
+    ASSERT_NE(entry, nullptr);
+    harness.LoadScene("Level 8",
+                      [entry](engine::Scene& s) { content::BuildLevelScene(s, *entry); });
+    ASSERT_TRUE(harness.FramesUntil([&] { return Level().LevelState == MzLevelState::Load; }, 400));
+    Level().StartLevel();
+    harness.Seconds(0.8);
+    auto* card = engine::FindFirstActive<content::RuleCard>();
+    ASSERT_NE(card, nullptr);
+    ASSERT_TRUE(card->Showing());
+    ExpectAllInside("rule_card", 3);
+
+    const engine::Camera& camera = *engine::Camera::Main();
+    std::vector<ScreenRect> goal;
+    for (const char* part : {"Goal Frame", "Net"}) {
+        engine::GameObject* go = harness.ActiveScene().Find(part);
+        ASSERT_NE(go, nullptr) << part;
+        goal.push_back(MeshOnScreen(camera, *go));
     }
+    std::vector<ScreenRect> tiles;
+    for (const TicTacToeTile* tile : engine::FindAllActive<TicTacToeTile>()) {
+        const engine::Transform& t = tile->GetTransform();
+        tiles.push_back(OnScreen(
+            camera, {t.TransformPoint({-0.6f, -0.6f, 0}), t.TransformPoint({0.6f, 0.6f, 0})}));
+    }
+    ASSERT_EQ(tiles.size(), 9u);
+    const engine::GameObject& look = *card->GetGameObject().FindChild("Look");
+    ExpectCoversNone(look, goal, "goal part at " + SizeName(GetParam()));
+    ExpectCoversNone(look, tiles, "tile at " + SizeName(GetParam()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, LayoutTest,

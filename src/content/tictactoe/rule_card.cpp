@@ -42,7 +42,9 @@ void RuleCard::SetShown(bool shown) {
 }
 
 RuleCard& BuildOverrideRuleCard(engine::GameObject& layer) {
-    auto& holder = ui::Rect(layer, "RuleCard", {0.5f, 0.72f}, {0, 0}, {1000, 130}).GetGameObject();
+    // On the grass between the goal's foot (42% of the height up in every window, the camera
+    // keeping its height of view) and the kickers' heads (31%): clear of the goal and its tiles.
+    auto& holder = ui::Rect(layer, "RuleCard", {0.5f, 0.365f}, {0, 0}, {1000, 130}).GetGameObject();
     auto& look = ui::Stretched(holder, "Look").GetGameObject();
     ui::Pill(look, {0.02f, 0.06f, 0.2f, 0.82f}, 130).raycastTarget = false;
     ui::LabelStyle style;

@@ -1,7 +1,7 @@
 #pragma once
-// A rule that changes mid-game is announced: when play begins, a one-line card over the pitch says
-// what is new ("New rule: the opponent can kick into your tiles!") and goes after a few seconds of
-// real time, or when the level ends. It takes no taps.
+// A rule that changes mid-game is announced: when play begins, a one-line card on the pitch under
+// the goal (never over it or its tiles) says what is new ("New rule: the opponent can kick into
+// your tiles!") and goes after a few seconds of real time, or when the level ends. It takes no taps.
 //
 // Scene wiring: on the card's object (hidden until play), on the mode layer.
 
