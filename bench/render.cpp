@@ -215,15 +215,13 @@ void BareContactShadows(RenderFrame& f, const CollectContext& ctx,
         const glm::vec3 ez(0, 0, radius * (1.0f + std::abs(slant.y) * 0.3f));
         if (!ctx.Visible(p, ex.x + ez.z)) continue;
         const glm::vec4 col(0.04f, 0.07f, 0.1f, 0.55f * fade);
-        const std::size_t at = f.shadowVertices.size();
-        f.shadowVertices.resize(at + 6);
-        DynVertex* v = &f.shadowVertices[at];
-        v[0] = {p - ex - ez, {0, 1}, col};
-        v[1] = {p + ex - ez, {1, 1}, col};
-        v[2] = {p + ex + ez, {1, 0}, col};
-        v[3] = v[0];
-        v[4] = v[2];
-        v[5] = {p - ex + ez, {0, 0}, col};
+        std::vector<DynVertex>& v = f.shadowVertices;
+        v.emplace_back(p - ex - ez, glm::vec2(0, 1), col);
+        v.emplace_back(p + ex - ez, glm::vec2(1, 1), col);
+        v.emplace_back(p + ex + ez, glm::vec2(1, 0), col);
+        v.emplace_back(p - ex - ez, glm::vec2(0, 1), col);
+        v.emplace_back(p + ex + ez, glm::vec2(1, 0), col);
+        v.emplace_back(p - ex + ez, glm::vec2(0, 0), col);
     }
 }
 

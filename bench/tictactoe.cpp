@@ -30,6 +30,8 @@
 #include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/random/random.h"
+#include "platform/store/persistent_store.h"
+#include "social/user_data.h"
 #include "toolkit/input/click_to_select.h"
 
 namespace {
@@ -130,10 +132,13 @@ void WholeLevel(benchmark::State& state) {
 }
 BENCHMARK(WholeLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// One frame while the match runs (kicks, flights, slow motion, taps), physics included.
+// One frame while the match runs (kicks, flights, slow motion, taps), physics included. The
+// player has a profile, so the profile card does not cover the board and the taps reach the tiles.
 void MatchFrame(benchmark::State& state) {
     engine::Random::Seed(2);
     Level level;
+    engine::PersistentStore::Get().SetString(
+        "MzUserData", engine::ToJsonText(MzUserDataStr("Bench", Gender::Male, 0)));
     level.Load();
     while (!level.Running()) level.Step();
     for (auto _ : state) {

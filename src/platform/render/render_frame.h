@@ -35,7 +35,13 @@ struct DrawItem {
 };
 
 // Camera-facing or world-space geometry built each frame (lines, text, particles, contact shadows).
+// The constructor lets emplace_back build a vertex in place on every C++ library (the web build's
+// has no parenthesised aggregate construction).
 struct DynVertex {
+    DynVertex() = default;
+    DynVertex(const glm::vec3& p, const glm::vec2& t, const glm::vec4& c)
+        : position(p), uv(t), color(c) {}
+
     glm::vec3 position;
     glm::vec2 uv;
     glm::vec4 color;

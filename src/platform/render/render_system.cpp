@@ -267,17 +267,18 @@ void RenderSystem::BuildContactShadows(RenderFrame& f, const CollectContext& ctx
         const glm::vec3 ez(0, 0, radius * (1.0f + std::abs(slant.y) * 0.3f));
         if (!ctx.Visible(p, ex.x + ez.z)) return;
         const glm::vec4 col(0.04f, 0.07f, 0.1f, alpha);
-        // Each vertex made where it stays, from values in registers: zeroing the slots first or
-        // copying a vertex back out of the list stalls on the stores just made.
+        // Each vertex made where it stays, from values in registers: zeroing the slots first,
+        // pushing a vertex made aside or copying one back out of the list stalls on the stores
+        // just made.
         const glm::vec3 c0 = p - ex - ez, c1 = p + ex - ez, c2 = p + ex + ez, c3 = p - ex + ez;
         const glm::vec2 uv0(0, 1), uv1(1, 1), uv2(1, 0), uv3(0, 0);
         std::vector<DynVertex>& v = f.shadowVertices;
-        v.push_back({c0, uv0, col});
-        v.push_back({c1, uv1, col});
-        v.push_back({c2, uv2, col});
-        v.push_back({c0, uv0, col});
-        v.push_back({c2, uv2, col});
-        v.push_back({c3, uv3, col});
+        v.emplace_back(c0, uv0, col);
+        v.emplace_back(c1, uv1, col);
+        v.emplace_back(c2, uv2, col);
+        v.emplace_back(c0, uv0, col);
+        v.emplace_back(c2, uv2, col);
+        v.emplace_back(c3, uv3, col);
     };
     for (const auto& c : _casters) {
         const glm::vec3 centre = (c.min + c.max) * 0.5f;
