@@ -57,7 +57,7 @@ mz_web_library(PkgConfig::CURL)
 mz_web_library(Threads::Threads)
 
 # Makes `target` the game's page: target.js + target.wasm + target.data (the fonts) beside the
-# page's own index.html, and the page's script (src/platform/web) run before the game starts.
+# page's own index.html, and the page's scripts (src/platform/web) run before the game starts.
 function(mz_web_page target)
   set(web ${PROJECT_SOURCE_DIR}/src/platform/web)
   set(fonts /usr/share/fonts/truetype/dejavu)
@@ -65,11 +65,11 @@ function(mz_web_page target)
   target_link_options(${target} PRIVATE
     -sUSE_SDL=0 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFETCH=1 -lidbfs.js
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web -sFORCE_FILESYSTEM=1
-    -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=['ccall']" "-sEXPORTED_FUNCTIONS=['_main','_mz_locate']"
-    "SHELL:--pre-js ${web}/page_start.js"
+    -sEXIT_RUNTIME=0 "-sEXPORTED_RUNTIME_METHODS=['ccall']" "-sEXPORTED_FUNCTIONS=['_main','_mz_locate','_mz_text_field_at','_mz_text_typed','_mz_text_return','_mz_text_closed']"
+    "SHELL:--pre-js ${web}/page_start.js" "SHELL:--pre-js ${web}/text_box.js"
     "SHELL:--preload-file ${fonts}/DejaVuSans.ttf@${fonts}/DejaVuSans.ttf"
     "SHELL:--preload-file ${fonts}/DejaVuSans-Bold.ttf@${fonts}/DejaVuSans-Bold.ttf")
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/page_start.js)
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${web}/page_start.js ${web}/text_box.js)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/index.html $<TARGET_FILE_DIR:${target}>/index.html
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${web}/settings.json $<TARGET_FILE_DIR:${target}>/settings.json

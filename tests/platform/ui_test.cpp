@@ -586,6 +586,9 @@ class FieldTest : public UiTest {
                                   [this](const std::string& s) { changes.push_back(s); });
         field->onEndEdit.Add(this, "end", [this](const std::string& s) { ended.push_back(s); });
     }
+    // The listeners write into this fixture, which goes before the engine (and a focused field
+    // ends its editing when the engine goes).
+    ~FieldTest() override { field->Unfocus(); }
     engine::InputField* field = nullptr;
     engine::Text* placeholder = nullptr;
     std::vector<std::string> changes, ended;
@@ -631,6 +634,78 @@ TEST_F(FieldTest, KeepsToItsLimitAndEndsOnReturn) {
     field->SetText("");
     harness.Frames(1);
     EXPECT_FALSE(placeholder->Culled());
+}
+
+// A page's text box reports its edits as typed text with backspace characters in it: each deletes
+// where it stands, in order with the characters around it, and the limit still holds.
+TEST_F(FieldTest, DeletesWhereABackspaceCharacterStandsInTheTypedText) {
+    struct Case {
+        const char* before;
+        const char* typed;
+        int limit;
+        const char* after;
+        int cuts;
+    };
+    const Case cases[] = {
+        {"", "Mia\b\bx", 0, "Mx", 0},
+        {"Ada", "\b\b\b\bZoe", 0, "Zoe", 0},  // more deletions than letters
+        {"Jos\xC3\xA9", "\b", 0, "Jos", 0},   // the accented letter is one
+        {"Abcd", "\bxy", 4, "Abcx", 1},       // a deletion makes room for one
+        {"Abcd", "e\b", 4, "Abc", 1},         // the cut letter was never there
+    };
+    int cuts = 0;
+    field->onTextCut.Add(this, "cut", [&](int) { ++cuts; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        cuts = 0;
+        field->characterLimit = c.limit;
+        field->SetTextWithoutNotify(c.before);
+        field->Focus();
+        harness.Text(c.typed);
+        harness.Frames(2);
+        EXPECT_EQ(field->GetText(), c.after);
+        EXPECT_EQ(cuts, c.cuts);
+    }
+}
+
+// The platform's text box put away (a phone's keyboard dismissed) ends the editing like a press
+// elsewhere; a press on the field in the same frame gives the focus back.
+TEST_F(FieldTest, EndsWhenThePlatformsTextBoxGoesAway) {
+    field->Focus();
+    harness.Text("Li");
+    harness.Frames(2);
+    harness.GetEngine().InputData().Push({engine::InputEvent::Kind::TextEnded});
+    harness.Frames(1);
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ended, std::vector<std::string>{"Li"});
+    harness.Text("x");
+    harness.Frames(2);
+    EXPECT_EQ(field->GetText(), "Li");
+
+    field->Focus();
+    harness.Frames(1);
+    harness.GetEngine().InputData().Push({engine::InputEvent::Kind::TextEnded});
+    harness.Tap(Screen(kInside), 1, 0);
+    harness.Frames(3);
+    EXPECT_TRUE(field->IsFocused());
+}
+
+// Between frames the platform asks whether a tap at a point would focus a field (a browser raises
+// its keyboard only inside the tap): the same answer the press then gets.
+TEST_F(FieldTest, TellsWhichFieldAPressWouldFocus) {
+    harness.Frames(1);
+    engine::UiSystem& ui = engine::UiSystem::Get();
+    EXPECT_EQ(ui.FieldAt(Screen(kInside)), field);
+    EXPECT_EQ(ui.FieldAt(Screen(kOutside)), nullptr);
+    // Something taking presses over it.
+    Button& over = AddButton(canvasObject, "Over", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    harness.Frames(1);
+    EXPECT_EQ(ui.FieldAt(Screen(kInside)), nullptr);
+    over.GetGameObject().SetActive(false);
+    field->SetInteractable(false);
+    harness.Frames(1);
+    EXPECT_EQ(ui.FieldAt(Screen(kInside)), nullptr);
+    EXPECT_FALSE(field->IsFocused());
 }
 
 TEST_F(FieldTest, TypingShowsACaret) {

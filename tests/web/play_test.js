@@ -1,15 +1,16 @@
 #!/usr/bin/env node
-// A player in the page, by mouse or by touch: on a fresh browser the profile is typed in, a
-// tic-tac-toe level is played to its end panel by tapping tiles, the first merge level is played
-// (two units bought, one dragged onto the other, the fight sent out) and won, and after a reload the
-// progress and the merged unit on the board are still there. Screens are checked by their colours at
+// A player in the page, by mouse or by touch: on a fresh browser the profile is typed in (by touch
+// on the on-screen keyboard, as on a phone), a tic-tac-toe level is played to its end panel by
+// tapping tiles, the first merge level is played (two units bought, one dragged onto the other, the
+// fight sent out) and won, and after a reload the typed name, the progress and the merged unit on
+// the board are still there. Screens are checked by their colours at
 // the places of known objects; the console shows no error and no request leaves this machine.
 //
 // Usage: node tests/web/play_test.js DIR mouse|touch [--screens FOLDER]
 "use strict";
 const { Browser, sleep } = require("./cdp");
 const { serve, watch, enable, Hands } = require("./harness");
-const { checkColours, waitHome, typeProfile, playTicTacToe, playFirstMergeLevel } = require("./player");
+const { checkColours, waitHome, typeProfile, storedName, playTicTacToe, playFirstMergeLevel } = require("./player");
 
 const [dir, input] = process.argv.slice(2);
 const screensAt = process.argv.indexOf("--screens");
@@ -42,7 +43,7 @@ function check(ok, what) {
 
     await page.send("Page.navigate", { url });
     await waitHome(r, "/^Level 1$/");
-    await typeProfile(r);
+    const name = await typeProfile(r);
     await checkColours(r, "home", [["PlayButton", "green", 35]]);
     await hands.press("PlayButton");
     const result = await playTicTacToe(r);
@@ -55,6 +56,8 @@ function check(ok, what) {
     await page.send("Page.navigate", { url: url + "?level=3" });
     await waitHome(r, "/^Level 3$/");
     check((await hands.locate("UsernameField")).length === 0, "after a reload the stored profile is not asked for again");
+    const stored = await storedName(page);
+    check(stored === name, `after a reload the store holds the name typed ("${stored}", typed "${name}")`);
     await hands.press("PlayButton");
     if (await playFirstMergeLevel(r)) {
       await sleep(3000);  // the next level loads and the store reaches the browser's storage

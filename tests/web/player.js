@@ -54,14 +54,17 @@ async function waitHome(r, pattern) {
   return scene;
 }
 
+// Types the profile in and submits it; resolves to the name typed. By mouse `name` is typed on a
+// hardware keyboard; by touch, as a phone player, a name is typed on the on-screen keyboard.
 async function typeProfile(r, name = "Ada") {
-  const { hands, check } = r;
+  const { hands, check, input } = r;
   await hands.waitFor("UsernameField", 20000);
   await sleep(1000);  // the panel has come to rest
   await checkColours(r, "profile", [["UsernameField", "light"], ["MaleButton", "blue", 60], ["FemaleButton", "pink", 60]]);
   await hands.tapObject("UsernameField");
   await sleep(300);
-  await hands.type(name);
+  if (input === "touch") name = await typeOnScreenKeyboard(r);
+  else await hands.type(name);
   await sleep(300);
   await hands.tapObject("FemaleButton");
   await sleep(500);
@@ -69,7 +72,81 @@ async function typeProfile(r, name = "Ada") {
   // Submitting needs the typed name: the panel goes away only once the field holds it.
   const until = Date.now() + 10000;
   while (Date.now() < until && (await hands.locate("UsernameField")).length) await sleep(200);
-  return check((await hands.locate("UsernameField")).length === 0, "the name typed on the keyboard reaches the profile field and the profile is stored");
+  check((await hands.locate("UsernameField")).length === 0, "the name typed on the keyboard reaches the profile field and the profile is stored");
+  return name;
+}
+
+// A phone's on-screen keyboard on the name field. The tap on the field must have focused the
+// page's text box (nothing else raises the keyboard); the keyboard then types as such keyboards
+// do: inserted text, its own Backspace and Enter (which carry no hardware key's code), a
+// composition committed, a paste. The game keeps the box in step with its field, so the box shows
+// what the field holds after each step (the field's 16-letter cut too). Resolves to the name left.
+async function typeOnScreenKeyboard(r) {
+  const { page, hands, check } = r;
+  const boxFocused = () => page.evaluate("document.activeElement && document.activeElement.id === 'mz-text-box'");
+  const boxText = () => page.evaluate("document.getElementById('mz-text-box').value");
+  const insert = (text) => page.send("Input.insertText", { text });
+  const key = async (key, code) => {
+    await page.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key, code: "", windowsVirtualKeyCode: code });
+    await page.send("Input.dispatchKeyEvent", { type: "keyUp", key, code: "", windowsVirtualKeyCode: code });
+  };
+  check(await boxFocused(), "a tap on the name field focuses the page's text box, so a phone raises its keyboard");
+  const steps = [
+    ["letter by letter", async () => { for (const ch of "Adam") { await insert(ch); await sleep(40); } }, "Adam"],
+    ["its Backspace", () => key("Backspace", 8), "Ada"],
+    ["a composition committed", async () => {
+      await page.send("Input.imeSetComposition", { text: "lu", selectionStart: 2, selectionEnd: 2 });
+      await sleep(100);
+      await insert("Lu");
+    }, "AdaLu"],
+    ["a paste (its first line)", () => page.evaluate(`(() => {
+      const data = new DataTransfer();
+      data.setData("text/plain", "Zed\\nsecond line");
+      document.activeElement.dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    })()`), "AdaLuZed"],
+    ["past 16 letters (cut)", () => insert("ABCDEFGHIJKL"), "AdaLuZedABCDEFGH"],
+    ["its Backspace after the cut", () => key("Backspace", 8), "AdaLuZedABCDEFG"],
+  ];
+  const wrong = [];
+  for (const [what, act, expected] of steps) {
+    await act();
+    await sleep(300);
+    const text = await boxText();
+    if (text !== expected) wrong.push(`${what}: "${text}", not "${expected}"`);
+  }
+  check(wrong.length === 0, "the on-screen keyboard's typing reaches the field" + (wrong.length ? ": " + wrong.join("; ") : ""));
+  const name = await boxText();
+
+  // Enter ends the editing as on a desktop, and the keyboard goes away.
+  await page.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "", windowsVirtualKeyCode: 13, text: "\r" });
+  await page.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Enter", code: "", windowsVirtualKeyCode: 13 });
+  await sleep(300);
+  const afterEnter = await boxFocused();
+  // The keyboard put away (the box blurred) ends the editing too: a key typed after it goes nowhere.
+  await hands.tapObject("UsernameField");
+  await sleep(300);
+  const again = await boxFocused();
+  await page.evaluate("document.activeElement.blur()");
+  await sleep(300);
+  await hands.type("x");
+  await hands.tapObject("UsernameField");
+  await sleep(300);
+  const kept = await boxText();
+  check(!afterEnter && again && kept === name,
+        `Enter and the keyboard put away end the editing (box focused after Enter ${afterEnter}, after a tap ${again}; the field "${kept}")`);
+  return name;
+}
+
+// The name in the stored profile (its JSON record), read from the store's files in the page's
+// data folder; null when none is there.
+async function storedName(page) {
+  return page.evaluate(`(() => {
+    const bytes = ["/data/mzfootball/store.db", "/data/mzfootball/store.db-wal"].map((f) => {
+      try { return new TextDecoder("latin1").decode(FS.readFile(f)); } catch (e) { return ""; }
+    }).join("");
+    const names = [...bytes.matchAll(/"Name":"([^"]*)"/g)];
+    return names.length ? names[names.length - 1][1] : null;
+  })()`);
 }
 
 // Taps tiles as a player who likes the centre, then the corners, until the match's end panel.
@@ -115,4 +192,4 @@ async function playFirstMergeLevel(r) {
 }
 
 
-module.exports = { looks, shot, checkColours, waitScene, waitHome, typeProfile, playTicTacToe, playFirstMergeLevel };
+module.exports = { looks, shot, checkColours, waitScene, waitHome, typeProfile, storedName, playTicTacToe, playFirstMergeLevel };

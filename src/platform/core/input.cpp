@@ -10,7 +10,7 @@ void InputState::BeginFrame() {
     pointerDown = pointerUp = false;
     pointerDelta = glm::vec2(0);
     scrollDelta = 0;
-    pauseRequested = false;
+    pauseRequested = textEnded = false;
     text.clear();
     std::fill(std::begin(keyDown), std::end(keyDown), false);
     std::fill(std::begin(keyUp), std::end(keyUp), false);
@@ -55,6 +55,9 @@ void InputState::BeginFrame() {
                 break;
             case InputEvent::Kind::PauseRequest:
                 pauseRequested = true;
+                break;
+            case InputEvent::Kind::TextEnded:
+                textEnded = true;
                 break;
         }
         _queue.pop_front();

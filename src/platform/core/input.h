@@ -44,7 +44,8 @@ enum class Key : std::uint16_t {
 
 struct InputEvent {
     // PauseRequest: the player went away (the window lost its focus or was minimised, the page
-    // was hidden); the game should pause.
+    // was hidden); the game should pause. TextEnded: the platform's own text box was put away (a
+    // phone's on-screen keyboard dismissed); the focused input field ends its editing.
     enum class Kind : std::uint8_t {
         PointerDown,
         PointerUp,
@@ -53,7 +54,8 @@ struct InputEvent {
         KeyUp,
         Text,
         Scroll,
-        PauseRequest
+        PauseRequest,
+        TextEnded
     };
     Kind kind = Kind::PointerMove;
     glm::vec2 position{0};  // screen pixels, origin bottom-left
@@ -73,12 +75,16 @@ class InputState {
     glm::vec2 pointerPosition{0};
     glm::vec2 pointerDelta{0};
     float scrollDelta = 0;
+    // The frame's typed text in the order typed. A backspace character (U+0008) in it is a
+    // deletion of the character before it: a page's text box reports its edits that way, in order
+    // with the characters (a Backspace key counts once a frame, after the text).
     std::string text;
     bool keyDown[static_cast<int>(Key::Count)] = {};
     bool keyUp[static_cast<int>(Key::Count)] = {};
     bool keyHeld[static_cast<int>(Key::Count)] = {};
     bool cursorVisible = true;
     bool pauseRequested = false;
+    bool textEnded = false;
 
   private:
     std::deque<InputEvent> _queue;

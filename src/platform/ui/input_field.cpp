@@ -87,25 +87,32 @@ void InputField::TakeKeys(const InputState& input) {
     const bool escape = input.keyDown[static_cast<int>(Key::Escape)];
     bool changed = false;
     bool cut = false;
-    // Typed text, without control characters, up to the limit.
-    const std::string& typed = input.text;
-    for (std::size_t i = 0; i < typed.size();) {
-        const std::size_t start = i;
-        const char32_t c = FontAtlas::NextCodePoint(typed, i);
-        if (c < 0x20 || c == 0x7F) continue;
-        if (characterLimit > 0 && CodePoints(_text) >= static_cast<std::size_t>(characterLimit)) {
-            cut = true;
-            break;
-        }
-        _text.append(typed, start, i - start);
-        changed = true;
-    }
-    if (input.keyDown[static_cast<int>(Key::Backspace)] && !_text.empty()) {
+    const auto deleteLast = [&] {
+        if (_text.empty()) return;
         std::size_t end = _text.size() - 1;
         while (end > 0 && (static_cast<unsigned char>(_text[end]) & 0xC0) == 0x80) --end;
         _text.resize(end);
         changed = true;
+    };
+    // Typed text, without control characters, up to the limit; a backspace character in it
+    // deletes where it stands (input.h).
+    const std::string& typed = input.text;
+    for (std::size_t i = 0; i < typed.size();) {
+        const std::size_t start = i;
+        const char32_t c = FontAtlas::NextCodePoint(typed, i);
+        if (c == 0x08) {
+            deleteLast();
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F) continue;
+        if (characterLimit > 0 && CodePoints(_text) >= static_cast<std::size_t>(characterLimit)) {
+            cut = true;
+            continue;
+        }
+        _text.append(typed, start, i - start);
+        changed = true;
     }
+    if (input.keyDown[static_cast<int>(Key::Backspace)]) deleteLast();
     if (changed) {
         // The caret stays lit while typing.
         _focusTime = Engine::Current().TimeData().unscaledTime;

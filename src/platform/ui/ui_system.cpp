@@ -12,6 +12,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/text_entry.h"
 
 namespace engine {
 
@@ -168,6 +169,41 @@ void UiSystem::SetFocus(InputField* field) {
     if (field && _focused.Get() == field) field->Focused();
 }
 
+InputField* UiSystem::FieldAt(glm::vec2 screenPoint) {
+    if (_canvases.empty()) return nullptr;
+    UiPass pass;
+    pass.raycast = true;
+    pass.pointer = screenPoint;
+    RunPass(pass);
+    return pass.hit.interactable ? dynamic_cast<InputField*>(pass.hit.selectable) : nullptr;
+}
+
+void UiSystem::FollowTextEntry(bool typed) {
+    InputField* field = _focused.Get();
+    if (!field) {
+        if (_entryOpen) TextEntry::Ended();
+        _entryOpen = false;
+        _entryField = nullptr;
+        return;
+    }
+    if (!_entryOpen || _entryField.Get() != field) {
+        const RectTransform& rt = field->GetRectTransform();
+        const UiAffine& m = rt.ScreenAffine();
+        const UiRect r = rt.LaidRect();
+        const glm::vec2 c[4] = {m.Apply(r.min), m.Apply({r.Max().x, r.min.y}), m.Apply(r.Max()),
+                                m.Apply({r.min.x, r.Max().y})};
+        const glm::vec2 lo = glm::min(glm::min(c[0], c[1]), glm::min(c[2], c[3]));
+        const glm::vec2 hi = glm::max(glm::max(c[0], c[1]), glm::max(c[2], c[3]));
+        _entryOpen = true;
+        _entryField = field;
+        _entryText = field->GetText();
+        TextEntry::Began(_entryText, glm::vec4(lo, hi));
+    } else if (typed || field->GetText() != _entryText) {
+        _entryText = field->GetText();
+        TextEntry::Shows(_entryText);
+    }
+}
+
 void UiSystem::SetPressedLook(Selectable* s) {
     Selectable* old = _look.Get();
     if (old == s) return;
@@ -179,6 +215,7 @@ void UiSystem::SetPressedLook(Selectable* s) {
 void UiSystem::OnInput() {
     const InputState& in = Engine::Current().InputData();
     if (_canvases.empty() && !_pressed && !_focused && !_dragging) {
+        FollowTextEntry(false);
         _pointerOverUi = false;
         _hover = nullptr;
         _hitStale = true;
@@ -209,11 +246,16 @@ void UiSystem::OnInput() {
     const UiHit hit{_hover.Get(), _hitSelectable.Get(), _hitInteractable, _hitScroller.Get()};
     _pointerOverUi = hit.graphic != nullptr;
     Dispatch(hit);
+    FollowTextEntry(!in.text.empty());
 }
 
 void UiSystem::Dispatch(const UiHit& hit) {
     const InputState& in = Engine::Current().InputData();
     const glm::vec2 pos = in.pointerPosition;
+
+    // The platform's text box was put away: the field's editing ends (before a press that may
+    // give the focus back).
+    if (in.textEnded) SetFocus(nullptr);
 
     if (in.pointerDown) {
         _pressOverUi = _pointerOverUi;

@@ -16,6 +16,7 @@
 //   pitch
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -51,6 +52,10 @@ class UiSystem : public EngineSystem {
     // The input field that takes the keyboard, if any (game key shortcuts stay quiet meanwhile).
     InputField* FocusedField() const { return _focused.Get(); }
     void SetFocus(InputField* field);
+    // The input field a press at `screenPoint` would give the keyboard to now (the hit test of a
+    // frame's press, on the last frame's layout), or null. For a platform that must know within
+    // the player's own tap, between frames (text_entry.h).
+    InputField* FieldAt(glm::vec2 screenPoint);
 
     // Screen pixels the pointer travels before a press turns into a drag.
     float dragThreshold = 12;
@@ -71,6 +76,9 @@ class UiSystem : public EngineSystem {
     void VisitChildren(UiPass& pass, GameObject& go, const UiRect& rect, const UiInherited& state);
     void Dispatch(const UiHit& hit);
     void SetPressedLook(Selectable* s);
+    // Tells the platform's text entry about the focused field (text_entry.h); `typed` when the
+    // frame brought typed text.
+    void FollowTextEntry(bool typed);
 
     std::vector<Canvas*> _canvases;
     // World-space canvases of this pass with their projections, farthest first.
@@ -97,6 +105,10 @@ class UiSystem : public EngineSystem {
     Ref<ScrollRect> _pressScroller;
     Ref<ScrollRect> _dragging;
     Ref<InputField> _focused;
+    // The field the platform's text entry was last told about, and the text it was told.
+    Ref<InputField> _entryField;
+    bool _entryOpen = false;
+    std::string _entryText;
     glm::vec2 _pressAt{0};
     bool _pressCancelled = false;
 };
