@@ -15,12 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "content/level_shell.h"
-#include "content/level_table.h"
-#include "content/merger/level.h"
-#include "flow/game_manager.h"
 #include "flow/level_manager.h"
-#include "framework/events/merger_specific_events.h"
 #include "modes/merger/fight/merger_fighter.h"
 #include "modes/merger/mergeable_object.h"
 #include "modes/merger/merger_data_so.h"
@@ -28,13 +23,12 @@
 #include "modes/merger/savable_data_base.h"
 #include "modes/merger/tile.h"
 #include "modes/merger/tile_data_saving_system.h"
-#include "mzfootball/autoplay_bot.h"
+#include "mzfootball/merge_level_run.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/random/random.h"
 #include "platform/store/persistent_store.h"
-#include "toolkit/spawn/spawnable_object.h"
 
 namespace {
 
@@ -44,75 +38,14 @@ double CpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-content::MergerSetup Setup(std::vector<content::EnemyUnit> enemy) {
-    content::MergerSetup setup;
-    setup.sport = content::SportKit::Football;
-    setup.enemy = std::move(enemy);
-    return setup;
-}
-
-// A merge level scene of the game, on a fresh store holding `points` and, when given, a board.
-class Level {
-  public:
-    Level(content::MergerSetup setup, bool bot) : _setup(std::move(setup)) {
-        engine::Log::SetEnabled(false);
-        if (bot) {
-            _bot = std::make_unique<mz::app::AutoplayBot>(7u, 0);
-            _bot->onResult = [](const std::string&) {};
-            _engine.AddInputSource(_bot.get());
-        }
-        _engine.RegisterScene("Level 1", [this](engine::Scene& scene) {
-            static const content::LevelEntry entry{.scene = 1, .mode = content::LevelMode::Merger};
-            content::LevelShellOptions options;
-            content::ConfigureMergerShell(options, _setup);
-            content::LevelShell shell = content::BuildLevelShell(scene, entry, options);
-            content::BuildMergerLevel(shell, _setup);
-        });
-    }
-    ~Level() {
-        if (_bot) _engine.RemoveInputSource(_bot.get());
-    }
-
-    void Load(int points, const std::string& board = {}) {
-        engine::PersistentStore::Use(engine::Store::InMemory());
-        MzGameManager::SetPoints(points);
-        // A returning player: no profile panel over the home screen.
-        engine::PersistentStore::Get().SetString("MzUserData",
-                                                 R"({"Name":"Mia","Gender":2,"TimeCreated":1})");
-        if (!board.empty()) engine::PersistentStore::Get().SetString("Player 1", board);
-        // Every run starts on the level's home screen.
-        MzLevelManager::ResetHomeScreenShown();
-        _engine.LoadSceneNow("Level 1");
-        _level = MzLevelManager::Instance();
-    }
-    void Step() { _engine.Step(); }
-    MzLevelState State() const { return _level->LevelState; }
-
-  private:
-    content::MergerSetup _setup;
-    engine::Engine _engine;
-    std::unique_ptr<mz::app::AutoplayBot> _bot;
-    MzLevelManager* _level = nullptr;
-};
-
-// A full board of `tiles` level `level` units, as the store keeps it.
-std::string FullBoard(int level, int tiles = 12) {
-    std::string items;
-    for (int tile = 0; tile < tiles; ++tile) {
-        if (tile) items += ',';
-        items += "{\"id\":{\"id\":" + std::to_string(tile) +
-                 "},\"baseId\":{\"baseId\":1,\"baseType\":0},\"isEmpty\":false,"
-                 "\"mergeableObjectId\":{\"id\":" +
-                 std::to_string(level) + ",\"sportsType\":10}}";
-    }
-    return "{\"items\":[" + items + "]}";
-}
+using mz::app::FullBoard;
+using mz::app::MergeLevelRun;
 
 // From the scene load to the end panel: the Start and Load phases, the bot pressing Play, buying
 // units, merging them and starting the fight, the fight, the 2 s before the panel.
 void WholeMergeLevel(benchmark::State& state) {
     engine::Random::Seed(1);
-    Level level(Setup({{1, 2}, {0, 1}, {2, 1}}), true);
+    MergeLevelRun level({{1, 2}, {0, 1}, {2, 1}}, true);
     std::int64_t frames = 0;
     double cpu = 0;
     for (auto _ : state) {
@@ -145,25 +78,10 @@ void FightFrame(benchmark::State& state, int perUnit) {
     std::vector<content::EnemyUnit> enemy;
     enemy.reserve(12);
     for (int tile = 0; tile < 12; ++tile) enemy.push_back({tile, 3});
-    Level level(Setup(enemy), false);
+    MergeLevelRun level(enemy, false);
     const auto start = [&] {
         level.Load(0, FullBoard(3));
-        while (level.State() != MzLevelState::Load) level.Step();
-        MzLevelManager::Instance()->StartLevel();
-        level.Step();
-        MzGameSpecificEvents::MzMergerSpecificEvents::Trigger(
-            MzMergerConstants::Enums::MergerSpecificEvents::Fight);
-        static const glm::vec3 kBeside[] = {
-            {-1.1f, 0, 0}, {1.1f, 0, 0}, {0, 0, 1.1f}, {0, 0, -1.1f}};
-        for (MzSpawnableObject* unit : engine::FindAllActive<MzSpawnableObject>())
-            for (int k = 1; k < perUnit; ++k) {
-                const engine::Transform* at = unit->spawnAt.Get();
-                if (!at) at = &unit->GetTransform();
-                const int ring = 1 + (k - 1) / 4;  // four places around the unit, then further out
-                unit->Spawn(at->Position() + kBeside[(k - 1) % 4] * static_cast<float>(ring),
-                            at->Rotation(), nullptr, 0);
-            }
-        for (int i = 0; i < 120; ++i) level.Step();
+        level.StartFight(perUnit);
     };
     start();
     state.counters["fighters"] = static_cast<double>(MzMergerFighter::All().size());

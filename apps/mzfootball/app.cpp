@@ -10,6 +10,7 @@
 
 #include "mzfootball/game_run.h"
 #include "mzfootball/leaderboard_command.h"
+#include "mzfootball/merge_level_run.h"
 #include "mzfootball/options.h"
 #include "mzfootball/progress_command.h"
 #include "mzfootball/settings.h"
@@ -72,6 +73,10 @@ int Main(int argc, char** argv) {
         ->needs(shot);
     cli.add_option("--analytics-dir", o.analyticsDir,
                    "Folder of the analytics log (default: the store's folder; none with --fresh)");
+    cli.add_option("--time-fight", o.timeFight,
+                   "Time this many frames of a 24-fighter fight on a merge level and print the "
+                   "mean frame (no game is played)")
+        ->check(Within(1, 1e6, false));
     cli.add_flag("--dev", o.dev, "Write development log lines");
     cli.add_flag("--offline", o.offline, "Act as if no network were reachable");
     cli.add_option("--leaderboard", o.leaderboard,
@@ -149,6 +154,7 @@ int Main(int argc, char** argv) {
             return 2;
         }
     }
+    if (o.timeFight > 0) return TimeFightFrames(o.timeFight);
     if (o.levels > 0 && !o.autoplay) {
         std::fprintf(stderr, "mzfootball: --levels needs --autoplay (see --help)\n");
         return 2;

@@ -1,8 +1,9 @@
 #!/usr/bin/env node
 // The bot plays 16 levels in the page (?autoplay=1&levels=16&seed=13, headless on the virtual
 // clock) and its result lines are compared with the desktop build's for the same seed, level by
-// level. Reports the goals measured on the way: the wasm heap after the run, and the frame work in
-// the page next to the same run's native figure and the native frame benchmarks.
+// level. Reports the goals measured on the way: the wasm heap after the run, the frame work in the
+// page next to the same run's native figure and the native frame benchmarks, and one frame of a
+// 24-fighter fight timed in the page (?time-fight) next to bench_merger's FightFrame24.
 //
 // Usage: node tests/web/bot_test.js DIR NATIVE_EXE
 "use strict";
@@ -27,12 +28,13 @@ const MERGE_LEVELS = new Set([3, 4, 6, 7, 9, 11, 13, 15]);
   const watchdog = setTimeout(() => { console.log("FAIL the bot run ran out of time"); process.exit(1); }, 240000);
   try {
     const lines = [], errors = [];
-    let ended = false;
+    let ended = false, fightLine = null;
     const page = await browser.newPage();
     page.on("Runtime.consoleAPICalled", (p) => {
       const text = p.args.map((a) => a.value ?? a.description ?? "").join(" ");
       if (p.type === "error") errors.push(text);
       if (/^level \d+: /.test(text)) lines.push(text);
+      if (/^fight frame: /.test(text)) fightLine = text;
       if (text === "mzfootball: run ended") ended = true;
     });
     await page.send("Runtime.enable");
@@ -76,6 +78,15 @@ const MERGE_LEVELS = new Set([3, 4, 6, 7, 9, 11, 13, 15]);
     };
     const matchUs = benchUs("bench_tictactoe", "MatchFrame"), fightUs = benchUs("bench_merger", "FightFrame24");
     const nativeFrameUs = 1e6 * nativeSeconds / Math.max(1, all.frames);
+    // One frame of a 24-fighter fight timed in the page, beside bench_merger's FightFrame24 (the
+    // same fight: mzfootball --time-fight).
+    await page.send("Page.navigate", { url: url + "?time-fight=1800" });
+    const fightUntil = Date.now() + 60000;
+    while (!fightLine && Date.now() < fightUntil) await sleep(200);
+    const pageFightUs = fightLine ? +/([\d.]+) us a frame/.exec(fightLine)[1] : NaN;
+    check(fightLine !== null, `a 24-fighter fight is timed in the page (${fightLine || "no line"})`);
+    console.log(`goal: a 24-fighter fight frame in the page ${pageFightUs.toFixed(1)} us, natively (FightFrame24) ` +
+                `${fightUs.toFixed(1)} us: ${(pageFightUs / fightUs).toFixed(2)}x (goal <= 2.5x)`);
     console.log(`goal: frame work in the page (mean over ${all.frames} frames): tic-tac-toe levels ${us(sum["tic-tac-toe"])} us, ` +
                 `merge levels ${us(sum.merge)} us, all ${us(all)} us; the desktop build's whole run ${nativeFrameUs.toFixed(1)} us a frame ` +
                 `(its start-up included), page/desktop ${(1000 * all.ms / all.frames / nativeFrameUs).toFixed(2)}x (goal <= 2.5x); ` +
