@@ -107,11 +107,17 @@ async function typeOnScreenKeyboard(r) {
     ["past 16 letters (cut)", () => insert("ABCDEFGHIJKL"), "AdaLuZedABCDEFGH"],
     ["its Backspace after the cut", () => key("Backspace", 8), "AdaLuZedABCDEFG"],
   ];
+  // The game answers in its next frames, which a loaded machine may draw slowly.
+  const settle = async (probe, wanted) => {
+    const until = Date.now() + 10000;
+    let got = await probe();
+    while (got !== wanted && Date.now() < until) { await sleep(100); got = await probe(); }
+    return got;
+  };
   const wrong = [];
   for (const [what, act, expected] of steps) {
     await act();
-    await sleep(300);
-    const text = await boxText();
+    const text = await settle(boxText, expected);
     if (text !== expected) wrong.push(`${what}: "${text}", not "${expected}"`);
   }
   check(wrong.length === 0, "the on-screen keyboard's typing reaches the field" + (wrong.length ? ": " + wrong.join("; ") : ""));
@@ -120,17 +126,17 @@ async function typeOnScreenKeyboard(r) {
   // Enter ends the editing as on a desktop, and the keyboard goes away.
   await page.send("Input.dispatchKeyEvent", { type: "keyDown", key: "Enter", code: "", windowsVirtualKeyCode: 13, text: "\r" });
   await page.send("Input.dispatchKeyEvent", { type: "keyUp", key: "Enter", code: "", windowsVirtualKeyCode: 13 });
-  await sleep(300);
-  const afterEnter = await boxFocused();
+  const afterEnter = await settle(boxFocused, false);
   // The keyboard put away (the box blurred) ends the editing too: a key typed after it goes nowhere.
   await hands.tapObject("UsernameField");
-  await sleep(300);
-  const again = await boxFocused();
+  const again = await settle(boxFocused, true);
   await page.evaluate("document.activeElement.blur()");
-  await sleep(300);
+  await sleep(1000);
   await hands.type("x");
+  await sleep(1000);
   await hands.tapObject("UsernameField");
-  await sleep(300);
+  await settle(boxFocused, true);
+  await sleep(1000);
   const kept = await boxText();
   check(!afterEnter && again && kept === name,
         `Enter and the keyboard put away end the editing (box focused after Enter ${afterEnter}, after a tap ${again}; the field "${kept}")`);
