@@ -108,12 +108,24 @@ Reply LeaderboardService::Fetch(std::string_view query, std::string_view address
     std::string_view publicKey = *form.Single(wire::kPublicKeyField);
     if (!IsTokenFormat(publicKey)) return Refuse(404, route, "unknown board");
     try {
-        TopEntries top =
-            _store.Top(publicKey, IdentityDigest(identity), *ascending, _options.maxEntries);
+        const std::string player = IdentityDigest(identity);
+        const bool counted = _store.CountsChanges();
+        if (counted) {
+            BoardChanges changes = _store.Changes(publicKey, player);
+            if (changes.outcome == Outcome::UnknownBoard)
+                return Refuse(404, route, "unknown board");
+            if (changes.outcome == Outcome::UnknownPlayer)
+                return Refuse(403, route, "unknown identity", identity);
+            if (auto kept = _answers.Find(publicKey, *ascending, changes.count))
+                return Reply{200, std::move(*kept), "application/json"};
+        }
+        TopEntries top = _store.Top(publicKey, player, *ascending, _options.maxEntries);
         if (top.outcome == Outcome::UnknownBoard) return Refuse(404, route, "unknown board");
         if (top.outcome == Outcome::UnknownPlayer)
             return Refuse(403, route, "unknown identity", identity);
-        return Reply{200, wire::EntriesJson(top.entries), "application/json"};
+        std::string body = wire::EntriesJson(top.entries);
+        if (counted) _answers.Keep(publicKey, *ascending, top, _options.maxEntries, body);
+        return Reply{200, std::move(body), "application/json"};
     } catch (const std::exception& e) {
         return StoreFailed(route, e);
     }
@@ -198,7 +210,11 @@ Reply LeaderboardService::Upload(std::string_view contentType, std::string_view 
     upload.username = username;
     upload.extra = extra;
     try {
-        switch (_store.Upload(upload)) {
+        std::int64_t changes = 0;
+        const Outcome outcome = _store.Upload(upload, &changes);
+        if (outcome == Outcome::Done && _store.CountsChanges())
+            _answers.Uploaded(upload.publicKey, upload.player, upload.score, changes);
+        switch (outcome) {
             case Outcome::UnknownBoard:
                 return Refuse(404, route, "unknown board");
             case Outcome::UnknownPlayer:

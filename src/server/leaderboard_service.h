@@ -18,6 +18,10 @@
 // uploads from one identity or one address; 500 the store failed; 503 the store cannot answer
 // now (a database lock or statement past its time limit, the store file deleted or replaced
 // while serving): nothing changed, try again later. Every refusal is one line of text.
+//
+// Over a store that counts changes, each board's top answer in each order is kept encoded and
+// served again while the board's rows stay as they were (top_answer_cache.h); the player's check
+// is still made on every fetch.
 
 #include <cstddef>
 #include <string>
@@ -25,6 +29,7 @@
 
 #include "server/leaderboard_store.h"
 #include "server/rate_limiter.h"
+#include "server/top_answer_cache.h"
 
 namespace mz::server {
 
@@ -59,6 +64,8 @@ class LeaderboardService {
     RateLimiter _byIdentity;
     RateLimiter _byAddress;
     RateLimiter _authorizeByAddress;
+    // Kept only over a store that counts changes.
+    TopAnswerCache _answers;
 };
 
 }  // namespace mz::server

@@ -60,6 +60,16 @@ enum class Outcome { Done, UnknownBoard, UnknownPlayer, ScoreOutOfRange, NoEntry
 struct TopEntries {
     Outcome outcome = Outcome::Done;
     std::vector<RankedEntry> entries;
+    // Filled by a store that counts changes (see CountsChanges): the players of `entries`, in
+    // their order, and the board's change count the rows were read at.
+    std::vector<std::string> players;
+    std::int64_t changes = 0;
+};
+
+// A board's change count with Top's checks, but no rows.
+struct BoardChanges {
+    Outcome outcome = Outcome::Done;  // Done, UnknownBoard or UnknownPlayer
+    std::int64_t count = 0;
 };
 
 struct OwnEntry {
@@ -82,8 +92,10 @@ class LeaderboardStore {
     // Keeps one entry per (board, player): the first upload creates it, later ones replace its
     // name, score and extra text. An entry keeps its place among equal scores until its score
     // changes. A score outside the board's range is refused (ScoreOutOfRange) and changes
-    // nothing. When this answers Done the entry is durable.
-    virtual Outcome Upload(const EntryUpload& upload) = 0;
+    // nothing. When this answers Done the entry is durable, and a store that counts changes
+    // sets *changes (when given) to the board's change count this upload made.
+    virtual Outcome Upload(const EntryUpload& upload, std::int64_t* changes) = 0;
+    Outcome Upload(const EntryUpload& upload) { return Upload(upload, nullptr); }
 
     // The first `limit` entries of a board, best first: highest score first, or lowest first when
     // `ascending`; equal scores in the order they were reached. The player must be on record.
@@ -94,6 +106,18 @@ class LeaderboardStore {
     // the player is on record but has no entry on the board. Costs the same wherever the entry
     // stands: the stores keep per-board score counts beside the entries.
     virtual OwnEntry Rank(std::string_view publicKey, std::string_view player, bool ascending) = 0;
+
+    // Change counts: a store that keeps them raises a board's count by one in the transaction of
+    // every upload that changes one of its entries, whichever server made it, so rows read at a
+    // count are still the board's rows while its count is unchanged. The count read with Top's
+    // checks costs a few lookups against the rows' many. A store without them answers false
+    // here and Changes throws StoreError.
+    virtual bool CountsChanges() const { return false; }
+    virtual BoardChanges Changes(std::string_view publicKey, std::string_view player) {
+        (void)publicKey;
+        (void)player;
+        throw StoreError("this store keeps no change counts");
+    }
 };
 
 }  // namespace mz::server

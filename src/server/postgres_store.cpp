@@ -483,7 +483,8 @@ void PostgresStore::AddPlayer(std::string_view player) {
     });
 }
 
-Outcome PostgresStore::Upload(const EntryUpload& u) {
+Outcome PostgresStore::Upload(const EntryUpload& u, std::int64_t* changes) {
+    (void)changes;  // no change counts here: see the header
     std::string score = std::to_string(u.score);
     return WithRetry([&] {
         Lease c(*this);

@@ -5,6 +5,10 @@
 // synchronous_commit says so (on by default). Every connection carries a statement_timeout (and
 // half of it as lock_timeout) below the request deadline: a statement past it, or one kept waiting
 // for a lock that long, throws StoreUnavailable and the request is answered 503 in time.
+//
+// No change counts (so no server keeps encoded answers of this store): a count row raised by
+// every upload would hold its board's uploads, from every server, one behind the other for the
+// length of each commit, where today they commit side by side.
 
 #include <chrono>
 #include <condition_variable>
@@ -31,7 +35,8 @@ class PostgresStore final : public LeaderboardStore {
     std::optional<std::string> CreateBoard(std::string_view name, ScoreRange scores) override;
     std::vector<BoardInfo> Boards() override;
     void AddPlayer(std::string_view player) override;
-    Outcome Upload(const EntryUpload& upload) override;
+    using LeaderboardStore::Upload;
+    Outcome Upload(const EntryUpload& upload, std::int64_t* changes) override;
     TopEntries Top(std::string_view publicKey, std::string_view player, bool ascending,
                    int limit) override;
     OwnEntry Rank(std::string_view publicKey, std::string_view player, bool ascending) override;

@@ -55,6 +55,9 @@ CREATE TABLE IF NOT EXISTS score_counts(
     bucket INTEGER NOT NULL,
     count INTEGER NOT NULL,
     PRIMARY KEY(board_id, level, bucket)) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS board_changes(
+    board_id INTEGER PRIMARY KEY,
+    count INTEGER NOT NULL);
 )sql";
 
 // Boards made before scores had a range get the default range.
@@ -224,6 +227,12 @@ class Statement {
         throw StoreError("store statement failed: " + message);
     }
     std::int64_t Int(int column) const { return sqlite3_column_int64(_stmt, column); }
+    std::string Blob(int column) const {
+        const void* p = sqlite3_column_blob(_stmt, column);
+        return p ? std::string(static_cast<const char*>(p),
+                               static_cast<std::size_t>(sqlite3_column_bytes(_stmt, column)))
+                 : std::string();
+    }
     std::string Text(int column) const {
         auto* p = reinterpret_cast<const char*>(sqlite3_column_text(_stmt, column));
         return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(_stmt, column)))
@@ -335,6 +344,18 @@ class SqliteStore::Connection {
     }
     // Rows the last statement inserted or updated.
     int Changes() const { return sqlite3_changes(_db); }
+    // A statement without rows (BEGIN, COMMIT), prepared once as the hot paths want.
+    void Run(const char* sql) {
+        Using q(Get(sql));
+        while (q.statement.Step()) {
+        }
+    }
+    // The board's change count (0 before its first upload).
+    std::int64_t ChangeCount(std::int64_t board) {
+        Using q(Get("SELECT count FROM board_changes WHERE board_id = ?1"));
+        q.statement.Bind(1, board);
+        return q.statement.Step() ? q.statement.Int(0) : 0;
+    }
     bool HasPlayer(std::string_view player) {
         Using q(Get("SELECT 1 FROM players WHERE id = ?1"));
         q.statement.BindBlob(1, player);
@@ -393,6 +414,7 @@ class ReadTransaction {
 struct SqliteStore::Pending {
     const EntryUpload* upload;
     Outcome outcome = Outcome::Done;
+    std::int64_t changes = 0;
     std::exception_ptr error;
     bool finished = false;
 };
@@ -592,7 +614,7 @@ void SqliteStore::AddPlayer(std::string_view player) {
     q.statement.Step();
 }
 
-Outcome SqliteStore::Upload(const EntryUpload& upload) {
+Outcome SqliteStore::Upload(const EntryUpload& upload, std::int64_t* changes) {
     CheckFile();
     Pending mine{&upload};
     std::unique_lock lock(_queueMutex);
@@ -617,6 +639,7 @@ Outcome SqliteStore::Upload(const EntryUpload& upload) {
         _queueChanged.notify_all();
     }
     if (mine.error) std::rethrow_exception(mine.error);
+    if (changes) *changes = mine.changes;
     return mine.outcome;
 }
 
@@ -630,10 +653,10 @@ std::int64_t SqliteStore::NextUploadOrder() {
 
 void SqliteStore::CommitBatch(const std::vector<Pending*>& batch) {
     Connection& db = *_writer;
-    // A lone upload is one statement and commits by itself; a batch shares one transaction.
-    const bool shared = batch.size() > 1;
+    // The batch shares one transaction, in which each changed entry raises its board's change
+    // count.
     try {
-        if (shared) db.Exec("BEGIN IMMEDIATE");
+        db.Run("BEGIN IMMEDIATE");
         try {
             for (Pending* p : batch) {
                 const EntryUpload& u = *p->upload;
@@ -660,11 +683,21 @@ void SqliteStore::CommitBatch(const std::vector<Pending*>& batch) {
                 q.statement.Bind(1, board.id).BindBlob(2, u.player).BindText(3, u.username);
                 q.statement.Bind(4, u.score).BindText(5, u.extra).Bind(6, seq);
                 q.statement.Step();
-                p->outcome = db.Changes() > 0 ? Outcome::Done : Outcome::UnknownPlayer;
+                if (db.Changes() == 0) {
+                    p->outcome = Outcome::UnknownPlayer;
+                    continue;
+                }
+                p->outcome = Outcome::Done;
+                Using counted(
+                    db.Get("INSERT INTO board_changes VALUES(?1, 1) ON CONFLICT DO UPDATE "
+                           "SET count = count + 1 RETURNING count"));
+                counted.statement.Bind(1, board.id);
+                if (counted.statement.Step()) p->changes = counted.statement.Int(0);
+                while (counted.statement.Step()) {
+                }
             }
-            if (shared) db.Exec("COMMIT");
+            db.Run("COMMIT");
         } catch (...) {
-            if (!shared) throw;
             try {
                 db.Exec("ROLLBACK");
             } catch (const StoreError&) {
@@ -706,20 +739,38 @@ TopEntries SqliteStore::Top(std::string_view publicKey, std::string_view player,
     } else if (!reader->HasPlayer(player)) {
         result.outcome = Outcome::UnknownPlayer;
     } else {
-        Using q(reader->Get(ascending
-                                ? "SELECT username, score, extra FROM entries WHERE board_id = ?1 "
-                                  "ORDER BY score ASC, seq ASC LIMIT ?2"
-                                : "SELECT username, score, extra FROM entries WHERE board_id = ?1 "
-                                  "ORDER BY score DESC, seq ASC LIMIT ?2"));
+        result.changes = reader->ChangeCount(board.id);
+        Using q(reader->Get(
+            ascending ? "SELECT username, score, extra, player FROM entries WHERE board_id = ?1 "
+                        "ORDER BY score ASC, seq ASC LIMIT ?2"
+                      : "SELECT username, score, extra, player FROM entries WHERE board_id = ?1 "
+                        "ORDER BY score DESC, seq ASC LIMIT ?2"));
         q.statement.Bind(1, board.id).Bind(2, limit);
         result.entries.reserve(static_cast<std::size_t>(std::max(limit, 0)));
+        result.players.reserve(static_cast<std::size_t>(std::max(limit, 0)));
         std::int32_t rank = 0;
         while (q.statement.Step()) {
             result.entries.push_back({q.statement.Text(0),
                                       static_cast<std::int32_t>(q.statement.Int(1)), ++rank,
                                       q.statement.Text(2)});
+            result.players.push_back(q.statement.Blob(3));
         }
     }
+    return result;
+}
+
+BoardChanges SqliteStore::Changes(std::string_view publicKey, std::string_view player) {
+    CheckFile();
+    ReaderLease reader(*this);
+    BoardChanges result;
+    ReadTransaction transaction(*reader);
+    Board board = FindBoard(*reader, publicKey);
+    if (board.id == 0)
+        result.outcome = Outcome::UnknownBoard;
+    else if (!reader->HasPlayer(player))
+        result.outcome = Outcome::UnknownPlayer;
+    else
+        result.count = reader->ChangeCount(board.id);
     return result;
 }
 

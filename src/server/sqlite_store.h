@@ -24,6 +24,10 @@
 // wide), kept by triggers in the same transaction as every change of an entry, so the entries
 // ahead of a score are a sum of at most a few thousand counts whatever the board's size; equal
 // scores reached earlier are counted on the score index.
+//
+// Change counts: one row per board (board_changes), raised in the commit of every upload that
+// changed an entry. Writes are one at a time anyway, so the row costs a page per batch and no
+// waiting; it lets a server keep its encoded answers while other servers write the same file.
 
 #include <atomic>
 #include <condition_variable>
@@ -58,10 +62,13 @@ class SqliteStore final : public LeaderboardStore {
     std::optional<std::string> CreateBoard(std::string_view name, ScoreRange scores) override;
     std::vector<BoardInfo> Boards() override;
     void AddPlayer(std::string_view player) override;
-    Outcome Upload(const EntryUpload& upload) override;
+    using LeaderboardStore::Upload;
+    Outcome Upload(const EntryUpload& upload, std::int64_t* changes) override;
     TopEntries Top(std::string_view publicKey, std::string_view player, bool ascending,
                    int limit) override;
     OwnEntry Rank(std::string_view publicKey, std::string_view player, bool ascending) override;
+    bool CountsChanges() const override { return true; }
+    BoardChanges Changes(std::string_view publicKey, std::string_view player) override;
 
   private:
     class Connection;

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -380,6 +381,110 @@ TEST_P(LeaderboardServerTest, TwoServersShareOneBoard) {
     ASSERT_TRUE(fetched && fetched->status == 200);
     EXPECT_THAT(Names(*engine::ParseJson(fetched->body)),
                 ::testing::ElementsAre(IsEntry("Leo", 2), IsEntry("Mia", 1)));
+}
+
+// Each server keeps its boards' encoded top answers; a fetch after any upload that changes the top,
+// through this server or another one on the same store, answers the rows as they are now, in
+// both orders, while uploads that cannot change it leave it right too.
+TEST_P(LeaderboardServerTest, AFetchAfterAnyUploadAnswersTheRowsAsTheyAreNow) {
+    std::string key = CreateBoard();
+    std::string other = CreateBoard("Other");
+    const std::vector<std::string> options{"--rate", "0", "--max-entries", "3"};
+    Start(options);
+    std::vector<std::string> args = _store;
+    args.insert(args.end(), options.begin(), options.end());
+    ServerProcess secondServer(args);
+    ASSERT_TRUE(secondServer.Ready());
+    auto second = std::make_unique<mztest::TestHttpClient>(secondServer.Port());
+
+    // The board as it should be: name, score and when the score was reached, by player.
+    struct Row {
+        std::string name;
+        int score;
+        int reached;
+    };
+    std::map<std::string, Row> rows;
+    std::map<std::string, std::string> guids;
+    int clock = 0;
+    auto expected = [&](bool ascending) {
+        std::vector<Row> sorted;
+        for (const auto& [player, row] : rows) sorted.push_back(row);
+        std::sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) {
+            if (a.score != b.score) return ascending ? a.score < b.score : a.score > b.score;
+            return a.reached < b.reached;
+        });
+        std::vector<std::string> top;
+        for (std::size_t i = 0; i < sorted.size() && i < 3; ++i)
+            top.push_back(sorted[i].name + "=" + std::to_string(sorted[i].score));
+        return top;
+    };
+    auto fetched = [&](const engine::Json& entries) {
+        std::vector<std::string> top;
+        for (const auto& e : entries)
+            top.push_back(e["Username"].get<std::string>() + "=" +
+                          std::to_string(e["Score"].get<int>()));
+        return top;
+    };
+    // Uploads through the first server, or the second with `viaSecond`.
+    auto upload = [&](const std::string& board, const std::string& player, const std::string& name,
+                      int score, bool viaSecond) {
+        if (!guids.count(player)) guids[player] = Authorize();
+        if (viaSecond) std::swap(_client, second);
+        const int status = Upload(board, guids[player], name, score);
+        if (viaSecond) std::swap(_client, second);
+        ASSERT_EQ(status, 200);
+        if (board != key) return;
+        auto it = rows.find(player);
+        if (it == rows.end() || it->second.score != score)
+            rows[player] = {name, score, ++clock};
+        else
+            it->second.name = name;
+    };
+    for (const auto& [player, score] :
+         std::vector<std::pair<std::string, int>>{{"A", 50}, {"B", 40}, {"C", 30}, {"D", 20}})
+        upload(key, player, player, score, false);
+    const std::string reader = guids["A"];
+    auto checkBoth = [&](const std::string& when) {
+        for (bool viaSecond : {false, true}) {
+            if (viaSecond) std::swap(_client, second);
+            for (bool ascending : {false, true})
+                EXPECT_EQ(fetched(Top(key, reader, ascending)), expected(ascending))
+                    << when << (viaSecond ? ", second server" : ", first server")
+                    << (ascending ? ", lowest first" : ", best first");
+            if (viaSecond) std::swap(_client, second);
+        }
+    };
+    checkBoth("before the uploads");  // both servers keep their answers now
+
+    struct Case {
+        const char* what;
+        const char* player;
+        const char* name;
+        int score;
+        bool viaSecond;
+    };
+    const Case cases[] = {
+        {"a better score enters the top", "D", "D", 45, false},
+        {"a worse score below the best-first top", "C", "C", 25, true},
+        {"a tie with the last row ranks below it", "E", "E", 40, false},
+        {"a tie inside the top ranks after the earlier one", "F", "F", 50, true},
+        {"a new player takes the first place", "G", "G", 60, false},
+        {"a player leaves the top", "G", "G", 1, true},
+        {"the same score under a new name keeps its place", "A", "A2", 50, false},
+        {"an upload below every top changes nothing", "H", "H", 42, true},
+    };
+    for (const Case& c : cases) {
+        upload(key, c.player, c.name, c.score, c.viaSecond);
+        checkBoth(c.what);
+    }
+    // Another board's upload leaves this board's answers, and is answered on its own board.
+    upload(other, "B", "Elsewhere", 99, true);
+    checkBoth("after an upload to another board");
+    for (bool viaSecond : {false, true}) {
+        if (viaSecond) std::swap(_client, second);
+        EXPECT_THAT(fetched(Top(other, reader)), ::testing::ElementsAre("Elsewhere=99"));
+        if (viaSecond) std::swap(_client, second);
+    }
 }
 
 // A board's range is set when it is made; uploads outside it are refused and change nothing.
