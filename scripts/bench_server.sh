@@ -192,6 +192,29 @@ awk -v f="$f_m" -v q="$bq_m" -v s="$bsend_m" 'BEGIN {
   r = f / (q + s)
   printf "  goal: fetch <= 1.3 x (query + server): %.2f x %s\n", r, (r <= 1.3 ? "(met)" : "(NOT met)") }'
 
+# The same fetch while one more connection uploads flat out to the same board (random players of
+# MZ_GUIDS at random scores, so now and then one reaches the top and the kept answer is read
+# again): two server threads, one for each connection.
+write_upload_lua "$work/upload_big.lua" random
+start_server "${db[@]}" --threads 2
+lat=() beside=()
+for _ in $(seq "$runs"); do
+  MZ_KEY=$bigkey wrk -t1 -c1 -d"$((seconds + 2))s" -s "$work/upload_big.lua" "$url" >"$work/beside.txt" &
+  beside_pid=$!
+  sleep 1
+  lat+=("$(wrk_p50_us -t1 -c1 -d"${seconds}s" "$url$fetch_path")")
+  wait "$beside_pid"
+  grep -q 'Non-2xx' "$work/beside.txt" && { cat "$work/beside.txt" >&2; echo "uploads failed" >&2; exit 1; }
+  beside+=("$(awk '/Requests\/sec/ {print $2}' "$work/beside.txt")")
+done
+stop_server
+fu_m=$(printf '%s\n' "${lat[@]}" | median)
+printf '%-44s %10.0f us\n' "top-100 fetch beside uploads" "$fu_m"
+printf '%-44s %10.0f uploads/s\n' "  the uploads beside it" "$(printf '%s\n' "${beside[@]}" | median)"
+awk -v f="$fu_m" -v q="$bq_m" -v s="$bsend_m" 'BEGIN {
+  r = f / (q + s)
+  printf "  goal beside uploads: fetch <= 1.3 x (query + server): %.2f x %s\n", r, (r <= 1.3 ? "(met)" : "(NOT met)") }'
+
 bench_rank "own rank (/rank, board of $entries)" "${db[@]}"
 
 echo "== PostgreSQL (board of $entries entries for the fetch)"

@@ -394,10 +394,10 @@ namespace {
 template <class C>
 class ReadTransaction {
   public:
-    explicit ReadTransaction(C& c) : _c(c) { _c.Exec("BEGIN"); }
+    explicit ReadTransaction(C& c) : _c(c) { _c.Run("BEGIN"); }
     ~ReadTransaction() {
         try {
-            _c.Exec("COMMIT");
+            _c.Run("COMMIT");
         } catch (const StoreError&) {
             // The lease closes a connection left in its transaction.
         }

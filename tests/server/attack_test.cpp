@@ -207,7 +207,6 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     // record for each socket it ever watched at once, for reuse by later connections.
     { Attacker warmUp(server->Port(), Attack::Idle); }
     std::this_thread::sleep_for(300ms);
-    const double startMb = ResidentMb(server->Pid());
 
     // The machine's own noise, for the bound below: the same fetches before the attack.
     std::vector<double> quietMs;
@@ -218,6 +217,8 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
         ASSERT_TRUE(fetched && fetched->status == 200) << "fetch " << i << ": " << client.Error();
     }
     const double quietP99 = P99(quietMs);
+    // Measured after the quiet fetches, so the store's caches they warm count as before.
+    const double startMb = ResidentMb(server->Pid());
     // 20 ms on a quiet machine; where the machine alone makes fetches slow (the whole suite
     // running beside other builds), ten times its own p99, which still fails a server the attack
     // starves (its fetches waited seconds).
