@@ -58,6 +58,12 @@ CREATE TABLE IF NOT EXISTS score_counts(
 CREATE TABLE IF NOT EXISTS board_changes(
     board_id INTEGER PRIMARY KEY,
     count INTEGER NOT NULL);
+CREATE TRIGGER IF NOT EXISTS entries_made AFTER INSERT ON entries BEGIN
+    INSERT INTO board_changes VALUES(new.board_id, 1) ON CONFLICT DO UPDATE SET count = count + 1;
+END;
+CREATE TRIGGER IF NOT EXISTS entries_changed AFTER UPDATE ON entries BEGIN
+    INSERT INTO board_changes VALUES(new.board_id, 1) ON CONFLICT DO UPDATE SET count = count + 1;
+END;
 )sql";
 
 // Boards made before scores had a range get the default range.
@@ -350,6 +356,12 @@ class SqliteStore::Connection {
         while (q.statement.Step()) {
         }
     }
+    // Changes when another connection (another server, this store's checkpoints) has
+    // committed since this connection last read it.
+    std::int64_t DataVersion() {
+        Using q(Get("PRAGMA data_version"));
+        return q.statement.Step() ? q.statement.Int(0) : -1;
+    }
     // The board's change count (0 before its first upload).
     std::int64_t ChangeCount(std::int64_t board) {
         Using q(Get("SELECT count FROM board_changes WHERE board_id = ?1"));
@@ -459,6 +471,7 @@ SqliteStore::SqliteStore(const fs::path& file, Sync sync, bool create, std::int6
         _writer->Exec(kRankedIndex);
         if (!_writer->HasTable("tie_counts")) _writer->Exec(kScoreCounts);
         _writer->Exec("COMMIT");
+        _writerDataVersion = _writer->DataVersion();
     } catch (...) {
         try {
             _writer->Exec("ROLLBACK");
@@ -653,10 +666,11 @@ std::int64_t SqliteStore::NextUploadOrder() {
 
 void SqliteStore::CommitBatch(const std::vector<Pending*>& batch) {
     Connection& db = *_writer;
-    // The batch shares one transaction, in which each changed entry raises its board's change
-    // count.
+    // A lone upload is one statement and commits by itself; a batch shares one transaction.
+    // Either way the triggers raise the board's change count with the entry.
+    const bool shared = batch.size() > 1;
     try {
-        db.Run("BEGIN IMMEDIATE");
+        if (shared) db.Run("BEGIN IMMEDIATE");
         try {
             for (Pending* p : batch) {
                 const EntryUpload& u = *p->upload;
@@ -688,16 +702,17 @@ void SqliteStore::CommitBatch(const std::vector<Pending*>& batch) {
                     continue;
                 }
                 p->outcome = Outcome::Done;
-                Using counted(
-                    db.Get("INSERT INTO board_changes VALUES(?1, 1) ON CONFLICT DO UPDATE "
-                           "SET count = count + 1 RETURNING count"));
-                counted.statement.Bind(1, board.id);
-                if (counted.statement.Step()) p->changes = counted.statement.Int(0);
-                while (counted.statement.Step()) {
-                }
+                // Inside the batch's transaction the count read is this upload's. A lone upload
+                // has committed already: its count is known only when no other connection
+                // committed since the writer last looked (else it stays 0: unknown).
+                const std::int64_t count = db.ChangeCount(board.id);
+                const std::int64_t version = db.DataVersion();
+                if (shared || version == _writerDataVersion) p->changes = count;
+                _writerDataVersion = version;
             }
-            db.Run("COMMIT");
+            if (shared) db.Run("COMMIT");
         } catch (...) {
+            if (!shared) throw;
             try {
                 db.Exec("ROLLBACK");
             } catch (const StoreError&) {

@@ -25,8 +25,8 @@
 // ahead of a score are a sum of at most a few thousand counts whatever the board's size; equal
 // scores reached earlier are counted on the score index.
 //
-// Change counts: one row per board (board_changes), raised in the commit of every upload that
-// changed an entry. Writes are one at a time anyway, so the row costs a page per batch and no
+// Change counts: one row per board (board_changes), raised by triggers in the commit of every
+// change of an entry. Writes are one at a time anyway, so the row costs a page per batch and no
 // waiting; it lets a server keep its encoded answers while other servers write the same file.
 
 #include <atomic>
@@ -104,6 +104,8 @@ class SqliteStore final : public LeaderboardStore {
     std::mutex _writerMutex;
     std::unique_ptr<Connection> _writer;
     std::int64_t _lastUploadOrder = 0;
+    // The writer's last PRAGMA data_version (with the writer held).
+    std::int64_t _writerDataVersion = -1;
 
     std::mutex _queueMutex;
     std::condition_variable _queueChanged;
