@@ -408,6 +408,7 @@ TEST_P(LeaderboardServerTest, AFetchAfterAnyUploadAnswersTheRowsAsTheyAreNow) {
     int clock = 0;
     auto expected = [&](bool ascending) {
         std::vector<Row> sorted;
+        sorted.reserve(rows.size());
         for (const auto& [player, row] : rows) sorted.push_back(row);
         std::sort(sorted.begin(), sorted.end(), [&](const Row& a, const Row& b) {
             if (a.score != b.score) return ascending ? a.score < b.score : a.score > b.score;
