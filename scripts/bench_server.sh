@@ -43,12 +43,7 @@ trap cleanup EXIT
 start_twin() {  # args: body file (optional); sets twin_url
   "$twins" serve "$@" >"$work/twin_ready" 2>>"$work/server.log" &
   twin_pid=$!
-  for _ in $(seq 200); do
-    grep -q '^listening on ' "$work/twin_ready" 2>/dev/null && break
-    kill -0 "$twin_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
-    sleep 0.05
-  done
-  twin_url=$(sed -n 's/^listening on //p' "$work/twin_ready")
+  twin_url=$(wait_listening "$work/twin_ready" "$twin_pid") || exit 1
 }
 stop_twin() { kill "$twin_pid"; wait "$twin_pid" || true; twin_pid=""; }
 

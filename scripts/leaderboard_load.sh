@@ -4,17 +4,28 @@
 
 server_pid=""
 
+# Waits for the server PID to write "listening on URL" to READY, then prints the URL. Fails with
+# the servers' log ($work/server.log) when the server ends first or says nothing for ten seconds.
+wait_listening() {  # args: ready file, pid
+  for _ in $(seq 200); do
+    if grep -q '^listening on ' "$1" 2>/dev/null; then
+      sed -n 's/^listening on //p' "$1"
+      return 0
+    fi
+    kill -0 "$2" 2>/dev/null || break
+    sleep 0.05
+  done
+  cat "$work/server.log" >&2
+  echo "the server (pid $2) did not start listening" >&2
+  return 1
+}
+
 # Starts `mzleaderboard serve` on a free port with the given arguments; sets server_pid and url.
 # Exits with the server's log when it does not start.
 start_server() {
   "$exe" serve --port 0 --rate 0 "$@" >"$work/ready" 2>>"$work/server.log" &
   server_pid=$!
-  for _ in $(seq 200); do
-    grep -q '^listening on ' "$work/ready" 2>/dev/null && break
-    kill -0 "$server_pid" 2>/dev/null || { cat "$work/server.log" >&2; exit 1; }
-    sleep 0.05
-  done
-  url=$(sed -n 's/^listening on //p' "$work/ready")
+  url=$(wait_listening "$work/ready" "$server_pid") || exit 1
 }
 stop_server() { kill "$server_pid"; wait "$server_pid" || true; server_pid=""; }
 

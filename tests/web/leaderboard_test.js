@@ -11,9 +11,9 @@ const fs = require("fs");
 const net = require("net");
 const os = require("os");
 const path = require("path");
-const { Browser, sleep } = require("./cdp");
-const { serve, watch, enable, Hands } = require("./harness");
-const { checkColours, waitHome, typeProfile, playTicTacToe, playFirstMergeLevel } = require("./player");
+const { sleep } = require("./cdp");
+const { serve } = require("./harness");
+const { checkColours, waitHome, typeProfile, playTicTacToe, playFirstMergeLevel, playRound } = require("./player");
 
 const [dir, leaderboardExe] = process.argv.slice(2);
 const screensAt = process.argv.indexOf("--screens");
@@ -22,15 +22,6 @@ if (!dir || !leaderboardExe) {
   console.error("usage: leaderboard_test.js DIR MZLEADERBOARD [--screens FOLDER]");
   process.exit(2);
 }
-const failures = [];
-let passed = 0;
-function check(ok, what) {
-  console.log((ok ? "ok   " : "FAIL ") + "[board] " + what);
-  if (ok) passed++;
-  else failures.push(what);
-  return ok;
-}
-
 function freePort() {
   return new Promise((resolve, reject) => {
     const s = net.createServer();
@@ -70,16 +61,13 @@ async function boardEntries(board) {
   const origin = `http://127.0.0.1:${port}`;
   const board = await startBoard(folder, origin);
   const { server, url } = await serve(dir, ["--port", String(port)]);
-  const browser = Browser.launch();
-  let done = false;
-  const watchdog = setTimeout(() => { if (!done) { console.log("FAIL [board] the test ran out of time"); process.exit(1); } }, 360000);
-  try {
-    const page = await browser.newPage();
-    const seen = watch(page);
-    await enable(page);
-    const hands = new Hands(page, "mouse");
-    await hands.start();
-    const r = { page, hands, check, screens, input: "board" };
+  const cleanup = () => {
+    server.kill();
+    board.server.kill("SIGKILL");
+    fs.rmSync(folder, { recursive: true, force: true });
+  };
+  await playRound({ tag: "board", summary: "web board", input: "mouse", screens, limitMs: 360000, cleanup }, async (r, seen) => {
+    const { page, hands, check } = r;
     const query = `leaderboard=${encodeURIComponent(board.url)}&leaderboard-key=${encodeURIComponent(board.key)}`;
 
     await page.send("Page.navigate", { url: `${url}?level=3&${query}` });
@@ -116,16 +104,5 @@ async function boardEntries(board) {
     const result = await playTicTacToe(r);
     check(true, `with the board stopped a level still plays to its end panel (${result})`);
     check(seen.offMachine.length === 0, "no request leaves this machine" + (seen.offMachine.length ? ": " + seen.offMachine.slice(0, 3).join(" ") : ""));
-  } catch (e) {
-    check(false, e.message);
-  } finally {
-    done = true;
-    clearTimeout(watchdog);
-    await browser.close();
-    server.kill();
-    board.server.kill("SIGKILL");
-    fs.rmSync(folder, { recursive: true, force: true });
-  }
-  console.log(`web board: ${passed} passed, ${failures.length} failed`);
-  process.exit(failures.length ? 1 : 0);
+  });
 })();

@@ -8,9 +8,9 @@
 //
 // Usage: node tests/web/play_test.js DIR mouse|touch [--screens FOLDER]
 "use strict";
-const { Browser, sleep } = require("./cdp");
-const { serve, watch, enable, Hands } = require("./harness");
-const { checkColours, waitHome, typeProfile, storedName, playTicTacToe, playFirstMergeLevel } = require("./player");
+const { sleep } = require("./cdp");
+const { serve } = require("./harness");
+const { checkColours, waitHome, typeProfile, storedName, playTicTacToe, playFirstMergeLevel, playRound } = require("./player");
 
 const [dir, input] = process.argv.slice(2);
 const screensAt = process.argv.indexOf("--screens");
@@ -19,28 +19,12 @@ if (!dir || !["mouse", "touch"].includes(input)) {
   console.error("usage: play_test.js DIR mouse|touch [--screens FOLDER]");
   process.exit(2);
 }
-const failures = [];
-let passed = 0;
-function check(ok, what) {
-  console.log((ok ? "ok   " : "FAIL ") + `[${input}] ` + what);
-  if (ok) passed++;
-  else failures.push(what);
-  return ok;
-}
 
 (async () => {
   const { server, url } = await serve(dir);
-  const browser = Browser.launch();
-  let done = false;
-  const watchdog = setTimeout(() => { if (!done) { console.log(`FAIL [${input}] the test ran out of time`); process.exit(1); } }, 420000);
-  try {
-    const page = await browser.newPage();
-    const seen = watch(page);
-    await enable(page);
-    const hands = new Hands(page, input);
-    await hands.start();
-    const r = { page, hands, check, screens, input };
-
+  await playRound({ tag: input, summary: `web play (${input})`, input, screens, limitMs: 420000, cleanup: () => server.kill() },
+                  async (r, seen) => {
+    const { page, hands, check } = r;
     await page.send("Page.navigate", { url });
     await waitHome(r, "/^Level 1$/");
     const name = await typeProfile(r);
@@ -70,14 +54,5 @@ function check(ok, what) {
     }
     check(seen.errors.length === 0, "the console shows no error" + (seen.errors.length ? ": " + seen.errors.slice(0, 3).join(" | ") : ""));
     check(seen.offMachine.length === 0, "no request leaves this machine" + (seen.offMachine.length ? ": " + seen.offMachine.slice(0, 3).join(" ") : ""));
-  } catch (e) {
-    check(false, e.message);
-  } finally {
-    done = true;
-    clearTimeout(watchdog);
-    await browser.close();
-    server.kill();
-  }
-  console.log(`web play (${input}): ${passed} passed, ${failures.length} failed`);
-  process.exit(failures.length ? 1 : 0);
+  });
 })();

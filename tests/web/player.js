@@ -1,10 +1,12 @@
-// A player's rounds in the page, shared by the browser tests. Each takes a round `r`:
+// A player's rounds in the page, shared by the browser tests, and the frame they run in
+// (playRound). Each takes a round `r`:
 // { page, hands (harness.Hands), check(ok, what), screens (a folder for the screenshots, or null),
 // input ("mouse" or "touch") }. Screens are checked by their colours at the places of known objects.
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { sleep } = require("./cdp");
+const { Browser, sleep } = require("./cdp");
+const { watch, enable, Hands } = require("./harness");
 const png = require("./png");
 
 // Colour tests on a screenshot (RGB 0..255).
@@ -198,4 +200,41 @@ async function playFirstMergeLevel(r) {
 }
 
 
-module.exports = { looks, shot, checkColours, waitScene, waitHome, typeProfile, storedName, playTicTacToe, playFirstMergeLevel };
+// The frame of a browser test's round: check lines tagged `[tag]` (when given), a fresh browser with one page
+// watched (harness.watch) and enabled, hands of `input`, a watchdog of `limitMs`. Runs
+// `play(r, seen)` with the round `r` (its `input` is the tag, which names the screenshots); a throw
+// is a failed check. Then closes the browser, calls `cleanup`, prints "SUMMARY: N passed, M failed"
+// and exits, 1 when a check failed.
+async function playRound({ tag, summary, input, screens, limitMs, cleanup }, play) {
+  const label = tag ? `[${tag}] ` : "";
+  const failures = [];
+  let passed = 0;
+  function check(ok, what) {
+    console.log((ok ? "ok   " : "FAIL ") + label + what);
+    if (ok) passed++;
+    else failures.push(what);
+    return ok;
+  }
+  const browser = Browser.launch();
+  let done = false;
+  const watchdog = setTimeout(() => { if (!done) { console.log(`FAIL ${label}the test ran out of time`); process.exit(1); } }, limitMs);
+  try {
+    const page = await browser.newPage();
+    const seen = watch(page);
+    await enable(page);
+    const hands = new Hands(page, input);
+    await hands.start();
+    await play({ page, hands, check, screens, input: tag }, seen);
+  } catch (e) {
+    check(false, e.message);
+  } finally {
+    done = true;
+    clearTimeout(watchdog);
+    await browser.close();
+    cleanup();
+  }
+  console.log(`${summary}: ${passed} passed, ${failures.length} failed`);
+  process.exit(failures.length ? 1 : 0);
+}
+
+module.exports = { looks, shot, checkColours, waitScene, waitHome, typeProfile, storedName, playTicTacToe, playFirstMergeLevel, playRound };

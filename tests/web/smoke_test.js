@@ -7,42 +7,20 @@
 "use strict";
 const fs = require("fs");
 const path = require("path");
-const { Browser, sleep } = require("./cdp");
+const { sleep } = require("./cdp");
 const png = require("./png");
-const { serve, isLoopback } = require("./harness");
+const { serve } = require("./harness");
+const { playRound } = require("./player");
 
 const dir = process.argv[2];
 const shotAt = process.argv.indexOf("--screenshot");
 const shotFile = shotAt > 0 ? process.argv[shotAt + 1] : null;
-const failures = [];
-let passed = 0;
-function check(ok, what) {
-  console.log((ok ? "ok   " : "FAIL ") + what);
-  if (ok) passed++;
-  else failures.push(what);
-}
 
 (async () => {
   const { server, url } = await serve(dir);
-  const browser = Browser.launch();
-  let done = false;
-  const watchdog = setTimeout(() => { if (!done) { console.log("FAIL the test ran out of time"); process.exit(1); } }, 120000);
-  try {
-    const page = await browser.newPage();
-    const errors = [], offMachine = [];
-    let bytes = 0;
-    page.on("Runtime.consoleAPICalled", (p) => {
-      const text = p.args.map((a) => a.value ?? a.description ?? "").join(" ");
-      if (p.type === "error" || p.type === "assert") errors.push(text);
-    });
-    page.on("Runtime.exceptionThrown", (p) => errors.push(p.exceptionDetails.exception?.description || p.exceptionDetails.text));
-    page.on("Log.entryAdded", (p) => { if (p.entry.level === "error" && !/favicon|settings\.json/.test(p.entry.url || "")) errors.push(p.entry.text); });
-    page.on("Network.requestWillBeSent", (p) => { if (!isLoopback(p.request.url)) offMachine.push(p.request.url); });
-    page.on("Network.loadingFinished", (p) => { bytes += p.encodedDataLength; });
-    await page.send("Runtime.enable");
-    await page.send("Log.enable");
-    await page.send("Network.enable");
-    await page.send("Page.enable");
+  await playRound({ tag: "", summary: "web", input: "mouse", screens: null, limitMs: 120000, cleanup: () => server.kill() },
+                  async ({ page, check }, watched) => {
+    const { errors, offMachine } = watched;
     await page.send("Page.navigate", { url });
     const scenes = await page.waitFor("Module.mzScenes && Module.mzScenes.some(s => /^Level /.test(s.name)) && Module.mzScenes", 60000, "a level scene");
     const level = scenes.find((s) => /^Level /.test(s.name));
@@ -68,16 +46,7 @@ function check(ok, what) {
                 `${(home - splashSeconds).toFixed(2)} s besides it`);
     const plain = ["index.html", "mzfootball.js", "mzfootball.wasm", "mzfootball.data"]
       .reduce((sum, f) => sum + fs.statSync(path.join(dir, f)).size, 0);
-    console.log(`goal: the page downloaded ${(bytes / 1e6).toFixed(2)} MB as sent (goal <= 3 MB compressed), ` +
+    console.log(`goal: the page downloaded ${(watched.bytes / 1e6).toFixed(2)} MB as sent (goal <= 3 MB compressed), ` +
                 `${(plain / 1e6).toFixed(2)} MB uncompressed (goal <= 8 MB)`);
-  } catch (e) {
-    check(false, e.message);
-  } finally {
-    done = true;
-    clearTimeout(watchdog);
-    await browser.close();
-    server.kill();
-  }
-  console.log(`web: ${passed} passed, ${failures.length} failed`);
-  process.exit(failures.length ? 1 : 0);
+  });
 })();

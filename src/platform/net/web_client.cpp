@@ -56,6 +56,38 @@ WebRequestId WebClient::PostJson(std::string url, std::string json, Completion c
     return Send(std::move(r), std::move(completion));
 }
 
+WebClient::WebClient() : WebClient(WebClientSettings{}) {}
+
+WebRequestId WebClient::Send(WebRequest request, Completion completion) {
+    auto t = NewTransfer();
+    t->id = ++_nextId;
+    t->request = std::move(request);
+    t->completion = std::move(completion);
+    const WebRequestId id = t->id;
+    _queue.push_back(std::move(t));
+    // Queued requests go on the wire at the next poll, so that sending never costs a connect.
+    return id;
+}
+
+void WebClient::StartQueued() {
+    while (!_queue.empty() && _running.size() < std::max<std::size_t>(1, _settings.maxInFlight)) {
+        auto t = std::move(_queue.front());
+        _queue.pop_front();
+        if (Start(t))
+            _running.push_back(std::move(t));
+        else
+            Finish(*t);
+    }
+}
+
+void WebClient::Finish(Transfer& t) {
+    _done.push_back({t.id, std::move(t.response), std::move(t.completion)});
+}
+
+std::string WebClient::TooLargeError(std::size_t limit) {
+    return "The response is larger than " + std::to_string(limit) + " bytes";
+}
+
 std::size_t WebClient::Pending() const {
     return _queue.size() + _running.size() + _done.size();
 }

@@ -128,7 +128,25 @@ class WebClient : public EngineSystem {
     static std::string RefusalOf(std::string_view url);
 
   private:
-    struct Transfer;
+    // A request from the queue to its completion; each platform's transfer derives from it with
+    // what moves the bytes (libcurl's handle on the desktop, the page's fetch in the browser).
+    struct Transfer {
+        WebRequestId id = 0;
+        WebRequest request;
+        Completion completion;
+        WebResponse response;
+        std::size_t limit = 0;  // the largest body taken, as set when it went on the wire
+        bool tooLarge = false;  // the body went over `limit`
+        Transfer() = default;
+        Transfer(const Transfer&) = delete;
+        Transfer& operator=(const Transfer&) = delete;
+        virtual ~Transfer() = default;
+    };
+    struct PlatformTransfer;  // web_client_desktop.cpp's or web_client_web.cpp's
+    static std::unique_ptr<Transfer> NewTransfer();
+    static PlatformTransfer& On(Transfer& transfer);
+    // The error of a response whose body went over `limit` bytes.
+    static std::string TooLargeError(std::size_t limit);
     struct UrlParts {
         std::string scheme;  // as written
         std::string host;

@@ -45,25 +45,19 @@ std::optional<WebClient::UrlParts> WebClient::ParseUrl(std::string_view url) {
     return out;
 }
 
-struct WebClient::Transfer {
-    WebRequestId id = 0;
-    WebRequest request;
-    Completion completion;
-    WebResponse response;
+struct WebClient::PlatformTransfer final : Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::array<char, CURL_ERROR_SIZE> errorText{};
-    std::size_t limit = 0;
-    bool tooLarge = false;
     std::chrono::steady_clock::time_point started;
 
-    ~Transfer() {
+    ~PlatformTransfer() override {
         if (easy) curl_easy_cleanup(easy);
         if (headers) curl_slist_free_all(headers);
     }
 
     static std::size_t Write(char* data, std::size_t size, std::size_t count, void* self) {
-        auto* t = static_cast<Transfer*>(self);
+        auto* t = static_cast<PlatformTransfer*>(self);
         const std::size_t n = size * count;
         if (t->response.body.size() + n > t->limit) {
             t->tooLarge = true;
@@ -74,7 +68,13 @@ struct WebClient::Transfer {
     }
 };
 
-WebClient::WebClient() : WebClient(WebClientSettings{}) {}
+std::unique_ptr<WebClient::Transfer> WebClient::NewTransfer() {
+    return std::make_unique<PlatformTransfer>();
+}
+
+WebClient::PlatformTransfer& WebClient::On(Transfer& transfer) {
+    return static_cast<PlatformTransfer&>(transfer);
+}
 
 WebClient::WebClient(WebClientSettings settings) : _settings(std::move(settings)) {
     GlobalInit();
@@ -87,23 +87,12 @@ WebClient::~WebClient() {
     curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
-WebRequestId WebClient::Send(WebRequest request, Completion completion) {
-    auto t = std::make_unique<Transfer>();
-    t->id = ++_nextId;
-    t->request = std::move(request);
-    t->completion = std::move(completion);
-    const WebRequestId id = t->id;
-    _queue.push_back(std::move(t));
-    // Queued requests go on the wire at the next poll, so that sending never costs a connect.
-    return id;
-}
-
 void WebClient::Cancel(WebRequestId id) {
     std::erase_if(_queue, [id](const auto& t) { return t->id == id; });
     std::erase_if(_done, [id](const Done& d) { return d.id == id; });
     for (auto it = _running.begin(); it != _running.end(); ++it) {
         if ((*it)->id != id) continue;
-        curl_multi_remove_handle(static_cast<CURLM*>(_multi), (*it)->easy);
+        curl_multi_remove_handle(static_cast<CURLM*>(_multi), On(**it).easy);
         _running.erase(it);
         break;
     }
@@ -112,11 +101,12 @@ void WebClient::Cancel(WebRequestId id) {
 void WebClient::CancelAll() {
     _queue.clear();
     _done.clear();
-    for (auto& t : _running) curl_multi_remove_handle(static_cast<CURLM*>(_multi), t->easy);
+    for (auto& t : _running) curl_multi_remove_handle(static_cast<CURLM*>(_multi), On(*t).easy);
     _running.clear();
 }
 
-bool WebClient::Start(std::unique_ptr<Transfer>& t) {
+bool WebClient::Start(std::unique_ptr<Transfer>& transfer) {
+    PlatformTransfer* t = &On(*transfer);
     if (std::string refusal = RefusalOf(t->request.url); !refusal.empty()) {
         t->response.error = std::move(refusal);
         return false;
@@ -145,10 +135,10 @@ bool WebClient::Start(std::unique_ptr<Transfer>& t) {
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
                      static_cast<curl_off_t>(_settings.maxResponseBytes));
     curl_easy_setopt(e, CURLOPT_USERAGENT, _settings.userAgent.c_str());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &PlatformTransfer::Write);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText.data());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t);
     if (r.method == WebMethod::Post) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
@@ -169,21 +159,6 @@ bool WebClient::Start(std::unique_ptr<Transfer>& t) {
     return true;
 }
 
-void WebClient::StartQueued() {
-    while (!_queue.empty() && _running.size() < std::max<std::size_t>(1, _settings.maxInFlight)) {
-        auto t = std::move(_queue.front());
-        _queue.pop_front();
-        if (Start(t))
-            _running.push_back(std::move(t));
-        else
-            Finish(*t);
-    }
-}
-
-void WebClient::Finish(Transfer& t) {
-    _done.push_back({t.id, std::move(t.response), std::move(t.completion)});
-}
-
 void WebClient::Collect() {
     auto* multi = static_cast<CURLM*>(_multi);
     int still = 0;
@@ -194,9 +169,9 @@ void WebClient::Collect() {
         CURL* easy = msg->easy_handle;
         const CURLcode code = msg->data.result;
         auto it = std::find_if(_running.begin(), _running.end(),
-                               [easy](const auto& t) { return t->easy == easy; });
+                               [easy](const auto& t) { return On(*t).easy == easy; });
         if (it == _running.end()) continue;
-        Transfer& t = **it;
+        PlatformTransfer& t = On(**it);
         t.response.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t.started).count();
         if (code == CURLE_OK) {
@@ -207,8 +182,7 @@ void WebClient::Collect() {
             t.response.status = 0;
             t.response.body.clear();
             if (t.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
-                t.response.error =
-                    "The response is larger than " + std::to_string(t.limit) + " bytes";
+                t.response.error = TooLargeError(t.limit);
             else
                 t.response.error = t.errorText[0] ? std::string(t.errorText.data())
                                                   : std::string(curl_easy_strerror(code));

@@ -18,34 +18,28 @@
 // clang-format off
 namespace engine {
 
-struct WebClient::Transfer {
-    WebRequestId id = 0;
-    WebRequest request;
-    Completion completion;
-    WebResponse response;
+struct WebClient::PlatformTransfer final : Transfer {
     emscripten_fetch_t* fetch = nullptr;
     std::vector<std::string> headerText;  // the fetch's header list points into these
     std::vector<const char*> headerList;
-    std::size_t limit = 0;
     double timeoutMs = 0;
     double startedMs = 0;
     bool ended = false;
-    bool tooLarge = false;
 
-    ~Transfer() {
+    ~PlatformTransfer() override {
         // Closing a running fetch aborts it; its callbacks never run after this.
         if (fetch) emscripten_fetch_close(fetch);
     }
 
-    static Transfer& Of(emscripten_fetch_t* f) { return *static_cast<Transfer*>(f->userData); }
+    static PlatformTransfer& Of(emscripten_fetch_t* f) { return *static_cast<PlatformTransfer*>(f->userData); }
 
     static void Ended(emscripten_fetch_t* f) {
-        Transfer& t = Of(f);
+        PlatformTransfer& t = Of(f);
         t.ended = true;
         t.response.seconds = (emscripten_get_now() - t.startedMs) / 1000.0;
         const auto status = static_cast<long>(f->status);
         if (t.tooLarge || f->numBytes > t.limit) {
-            t.response.error = "The response is larger than " + std::to_string(t.limit) + " bytes";
+            t.response.error = TooLargeError(t.limit);
         } else if (status == 0) {
             t.response.error = t.response.seconds * 1000.0 >= t.timeoutMs - 1
                                    ? "The request timed out after " + std::to_string(static_cast<long>(t.timeoutMs)) + " ms"
@@ -59,12 +53,14 @@ struct WebClient::Transfer {
     }
 
     static void Progress(emscripten_fetch_t* f) {
-        Transfer& t = Of(f);
+        PlatformTransfer& t = Of(f);
         if (f->totalBytes > t.limit || f->dataOffset + f->numBytes > t.limit) t.tooLarge = true;
     }
 };
 
-WebClient::WebClient() : WebClient(WebClientSettings{}) {}
+std::unique_ptr<WebClient::Transfer> WebClient::NewTransfer() { return std::make_unique<PlatformTransfer>(); }
+
+WebClient::PlatformTransfer& WebClient::On(Transfer& transfer) { return static_cast<PlatformTransfer&>(transfer); }
 
 WebClient::WebClient(WebClientSettings settings) : _settings(std::move(settings)) {}
 
@@ -95,16 +91,6 @@ std::optional<WebClient::UrlParts> WebClient::ParseUrl(std::string_view url) {
     return UrlParts{both.substr(0, cut), both.substr(cut + 1)};
 }
 
-WebRequestId WebClient::Send(WebRequest request, Completion completion) {
-    auto t = std::make_unique<Transfer>();
-    t->id = ++_nextId;
-    t->request = std::move(request);
-    t->completion = std::move(completion);
-    const WebRequestId id = t->id;
-    _queue.push_back(std::move(t));
-    return id;
-}
-
 void WebClient::Cancel(WebRequestId id) {
     std::erase_if(_queue, [id](const auto& t) { return t->id == id; });
     std::erase_if(_done, [id](const Done& d) { return d.id == id; });
@@ -117,7 +103,8 @@ void WebClient::CancelAll() {
     _running.clear();
 }
 
-bool WebClient::Start(std::unique_ptr<Transfer>& t) {
+bool WebClient::Start(std::unique_ptr<Transfer>& transfer) {
+    PlatformTransfer* t = &On(*transfer);
     if (std::string refusal = RefusalOf(t->request.url); !refusal.empty()) {
         t->response.error = std::move(refusal);
         return false;
@@ -140,10 +127,10 @@ bool WebClient::Start(std::unique_ptr<Transfer>& t) {
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, r.method == WebMethod::Post ? "POST" : "GET");
     attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-    attr.onsuccess = &Transfer::Ended;
-    attr.onerror = &Transfer::Ended;
-    attr.onprogress = &Transfer::Progress;
-    attr.userData = t.get();
+    attr.onsuccess = &PlatformTransfer::Ended;
+    attr.onerror = &PlatformTransfer::Ended;
+    attr.onprogress = &PlatformTransfer::Progress;
+    attr.userData = t;
     attr.timeoutMSecs = static_cast<unsigned long>(_settings.totalTimeout.count());
     attr.requestHeaders = t->headerList.data();
     if (r.method == WebMethod::Post) {
@@ -159,30 +146,15 @@ bool WebClient::Start(std::unique_ptr<Transfer>& t) {
     return true;
 }
 
-void WebClient::StartQueued() {
-    while (!_queue.empty() && _running.size() < std::max<std::size_t>(1, _settings.maxInFlight)) {
-        auto t = std::move(_queue.front());
-        _queue.pop_front();
-        if (Start(t))
-            _running.push_back(std::move(t));
-        else
-            Finish(*t);
-    }
-}
-
-void WebClient::Finish(Transfer& t) {
-    _done.push_back({t.id, std::move(t.response), std::move(t.completion)});
-}
-
 void WebClient::Collect() {
     for (auto it = _running.begin(); it != _running.end();) {
-        Transfer& t = **it;
+        PlatformTransfer& t = On(**it);
         if (!t.ended && t.tooLarge) {
             // Over the limit while still arriving: stop it now rather than take the rest.
             emscripten_fetch_close(t.fetch);
             t.fetch = nullptr;
             t.ended = true;
-            t.response.error = "The response is larger than " + std::to_string(t.limit) + " bytes";
+            t.response.error = TooLargeError(t.limit);
         }
         if (!t.ended) {
             ++it;
