@@ -3,7 +3,7 @@
 # compresses what the page downloads. Prints the folder to serve.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup_web.sh
+scripts/setup_web.sh >&2  # its progress lines; the folder is the only line printed
 # shellcheck source=scripts/web_env.sh
 source scripts/web_env.sh
 cmake --preset web >/dev/null

@@ -8,8 +8,9 @@ Usage: scripts/clang_tidy.py [BUILD_DIR] [--jobs N] [--no-cache]     (default: b
 A file's clean result is cached outside the repository ($XDG_CACHE_HOME/mzfootball/clang-tidy,
 else ~/.cache/...), keyed by the code (comments left out, but those naming NOLINT) of the file and
 of every project header it includes (from the build's dependency log), every .clang-tidy of the
-checkout (tests/ and bench/ have their own), the compile flags and the clang-tidy version: an
-unchanged file is not looked at again. Generated and third-party files are skipped.
+checkout (tests/ and bench/ have their own), the compile flags and the clang-tidy version, all by
+their place in the checkout, so that clones and worktrees share it: an unchanged file is not looked
+at again. Generated and third-party files are skipped.
 """
 
 import concurrent.futures
@@ -54,9 +55,11 @@ def code_of(text):
 
 
 def digest(paths, extra):
+    """The key of a result: the files by their place in the checkout (not on the disk, so that
+    every clone and worktree shares the cache) and their code, and `extra`."""
     h = hashlib.sha256(extra.encode())
     for p in sorted(set(paths)):
-        h.update(p.encode())
+        h.update(os.path.relpath(p, REPO).encode())
         try:
             with open(p, "rb") as f:
                 h.update(code_of(f.read()))

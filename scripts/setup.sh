@@ -2,6 +2,8 @@
 # Installs the Debian packages the game builds on (only the missing ones) and configures a build.
 # Usage: scripts/setup.sh [preset...]   (default: release; "web" sets up and builds the browser
 # version through scripts/setup_web.sh)
+#        scripts/setup.sh --packages-only   installs the packages of the desktop and the web builds
+#        and configures nothing
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # The compiler cache keys on paths relative to the checkout, so every clone and worktree shares it.
@@ -28,6 +30,10 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   "${sudo[@]}" apt-get update -qq
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [[ ${1:-} == --packages-only ]]; then
+  exec scripts/setup_web.sh --packages-only
 fi
 
 presets=("$@")

@@ -5,6 +5,7 @@
 # Header-only libraries come from the Debian -dev packages the desktop build uses.
 # Usage: scripts/setup_web.sh            prints nothing else on success; the cache is $MZ_WEB_CACHE
 #        (default ${XDG_CACHE_HOME:-~/.cache}/mzfootball-web)
+#        scripts/setup_web.sh --packages-only   the packages and the source entry, no libraries
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$PWD
@@ -38,6 +39,8 @@ Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
   "${sudo[@]}" apt-get update -qq
 fi
+
+[[ ${1:-} == --packages-only ]] && exit 0
 
 mkdir -p "$MZ_WEB_CACHE/src" "$MZ_WEB_PREFIX/include" "$MZ_WEB_PREFIX/lib"
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}  # like the desktop builds: every core unless told
