@@ -38,21 +38,31 @@ endfunction()
 
 # One GoogleTest executable per test folder, registered with CTest. The suite sees the modules it
 # links (a lower layer's suite links only the module it tests) and the test harness.
+# COST n (optional, after the modules): ctest starts the tests of a suite with a higher cost first
+# while it has no timings of its own yet (a fresh build folder, as in CI), so that the long tests
+# do not start last and end alone.
 function(mz_test_suite name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "COST" "")
+  if(NOT arg_COST)
+    set(arg_COST 0)
+  endif()
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE ${ARGN} mz_test_support GTest::gtest_main GTest::gmock mz_warnings)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} mz_test_support GTest::gtest_main GTest::gmock mz_warnings)
   target_compile_definitions(${name} PRIVATE MZ_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              MZ_BINARY_DIR="${PROJECT_BINARY_DIR}")
   include(GoogleTest)
-  # The software rasterizer starts two threads per core and keeps them to the process's exit (31
-  # on 15 cores), and every suite runs beside the others: four is as quick here, and leaves the
-  # leak checker far fewer threads to stop at each process's exit.
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=4")
+  # The offscreen video driver for every suite. The test presets (CMakePresets.json) add SDL's
+  # dummy audio and LP_NUM_THREADS=4: the software rasterizer starts two threads per core and keeps
+  # them to the process's exit (31 on 15 cores), and every suite runs beside the others, so four is
+  # as quick here and leaves the leak checker far fewer threads to stop at each process's exit.
+  # (A list of variables here would reach ctest cut up into other properties.)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen"
+                       COST ${arg_COST})
 endfunction()
 
 # One benchmark executable per file in bench/.
