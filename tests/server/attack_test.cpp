@@ -76,8 +76,10 @@ class Attacker {
   public:
     Attacker(int port, Attack kind) : _port(port), _kind(kind) {
         _thread = std::thread([this] { Run(); });
-        // Until the connections are in (the flood counts as in at once).
-        for (int i = 0; i < 300 && !_ready; ++i) std::this_thread::sleep_for(50ms);
+        // Until the connections are in (the flood counts as in at once). On a loaded machine a
+        // slow server's full accept queue holds each connect for its SYN retries, so this waits
+        // up to a minute; the attack's own bound starts once they are in.
+        for (int i = 0; i < 1200 && !_ready; ++i) std::this_thread::sleep_for(50ms);
     }
     ~Attacker() { Stop(); }
     void Stop() {
@@ -136,7 +138,7 @@ class Attacker {
     }
 
     void Run() {
-        const auto end = Clock::now() + 30s;  // the attack's own bound
+        auto end = Clock::now() + 30s;  // the attack's own bound
         if (_kind == Attack::ConnectFlood) {
             _ready = true;
             for (int round = 0; round < 8 && !_stop && Clock::now() < end; ++round) {
@@ -149,6 +151,7 @@ class Attacker {
         }
         std::vector<mztest::TestSocket> sockets(kConnections);
         for (auto& s : sockets) Open(s);
+        end = Clock::now() + 30s;
         _ready = true;
         const std::string trickle = Trickle();
         while (!_stop && Clock::now() < end) {
