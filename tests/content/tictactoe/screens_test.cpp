@@ -13,6 +13,7 @@
 #include "content/tictactoe/rule_card.h"
 #include "content/tictactoe/sensible_player.h"
 #include "content/tictactoe/slow_motion_countdown.h"
+#include "flow/game_manager.h"
 #include "flow/level_manager.h"
 #include "flow/pause_manager.h"
 #include "flow/ui_tap.h"
@@ -42,6 +43,7 @@ class TicTacToeScreensTest : public mztest::ScreenCapture {
     void SetUp() override {
         MzLevelManager::ResetHomeScreenShown();
         mztest::StoreProfile();
+        MzGameManager::SetLevelNumber(levelNumber);
         OpenWindow("Mz Football match");
         if (IsSkipped()) return;
         static const content::LevelEntry entry{.scene = 1, .mode = content::LevelMode::TicTacToe};
@@ -66,6 +68,7 @@ class TicTacToeScreensTest : public mztest::ScreenCapture {
         harness.Frames(40);
     }
 
+    int levelNumber = 1;  // the level the counter shows (the first level's hint shows on 1 only)
     content::TicTacToeSetup setup;
     content::LevelShell shell;
     content::TicTacToeMatch match;
@@ -74,7 +77,10 @@ class TicTacToeScreensTest : public mztest::ScreenCapture {
 // A level from which the opponent may kick into the player's tiles (levels 8 and 14).
 class TicTacToeRuleScreensTest : public TicTacToeScreensTest {
   protected:
-    TicTacToeRuleScreensTest() { setup.overrideAvailable = true; }
+    TicTacToeRuleScreensTest() {
+        setup.overrideAvailable = true;
+        levelNumber = 8;
+    }
 };
 
 TEST_F(TicTacToeScreensTest, AMatchInProgressAndAWonLevel) {
