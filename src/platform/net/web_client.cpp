@@ -73,7 +73,10 @@ void WebClient::StartQueued() {
     while (!_queue.empty() && _running.size() < std::max<std::size_t>(1, _settings.maxInFlight)) {
         auto t = std::move(_queue.front());
         _queue.pop_front();
-        if (Start(t))
+        if (std::string refusal = RefusalOf(t->request.url); !refusal.empty()) {
+            t->response.error = std::move(refusal);
+            Finish(*t);
+        } else if (Start(t))
             _running.push_back(std::move(t));
         else
             Finish(*t);

@@ -160,8 +160,8 @@ class WebClient : public EngineSystem {
     };
 
     void StartQueued();
-    // Hands the transfer to curl; false, with the reason in the transfer's response.error and
-    // nothing on the wire, for a refused address or a transfer that could not be made.
+    // Hands an allowed transfer to the platform (StartQueued refuses the others first); false, with
+    // the reason in the transfer's response.error and nothing on the wire, when it could not be made.
     bool Start(std::unique_ptr<Transfer>& transfer);
     // Moves the transfers on the wire along and finishes those that ended.
     void Collect();

@@ -107,10 +107,6 @@ void WebClient::CancelAll() {
 
 bool WebClient::Start(std::unique_ptr<Transfer>& transfer) {
     PlatformTransfer* t = &On(*transfer);
-    if (std::string refusal = RefusalOf(t->request.url); !refusal.empty()) {
-        t->response.error = std::move(refusal);
-        return false;
-    }
     t->easy = curl_easy_init();
     if (!t->easy) {
         t->response.error = "The web client could not create a transfer";

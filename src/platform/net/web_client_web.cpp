@@ -105,10 +105,6 @@ void WebClient::CancelAll() {
 
 bool WebClient::Start(std::unique_ptr<Transfer>& transfer) {
     PlatformTransfer* t = &On(*transfer);
-    if (std::string refusal = RefusalOf(t->request.url); !refusal.empty()) {
-        t->response.error = std::move(refusal);
-        return false;
-    }
     const WebRequest& r = t->request;
     t->limit = _settings.maxResponseBytes;
     t->timeoutMs = static_cast<double>(_settings.totalTimeout.count());
