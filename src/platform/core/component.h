@@ -55,7 +55,9 @@ class Component : public Tracked {
     virtual void OnCreate() {}
     virtual void OnEnable() {}
     virtual void OnStart() {}
-    virtual void OnUpdate() {}
+    // The base's own is empty and marks the component as having nothing to do each frame, so the
+    // engine stops calling it (each call runs inside the engine's guard, which costs in the page).
+    virtual void OnUpdate() { _noFrameUpdate = true; }
     // Runs once per fixed physics step for components that set _receivesFixedUpdate.
     virtual void OnFixedUpdate() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -72,9 +74,10 @@ class Component : public Tracked {
 
     GameObject* _gameObject = nullptr;
     bool _enabled = true;
-    bool _created = false;  // creation step ran
-    bool _live = false;     // enable step ran and disable step has not
-    bool _started = false;  // start step ran
+    bool _created = false;        // creation step ran
+    bool _noFrameUpdate = false;  // its OnUpdate is the base's empty one
+    bool _live = false;           // enable step ran and disable step has not
+    bool _started = false;        // start step ran
     bool _startQueued = false;
     bool _destroyQueued = false;
     bool _pendingBuild = false;  // attached during a build; wakes when the build ends

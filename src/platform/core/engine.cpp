@@ -172,7 +172,7 @@ void Engine::RunUpdates() {
     }
     for (std::size_t i = 0; i < _updateList.size(); ++i) {
         Component* c = _updateList[i];
-        if (c && c->_started) Guarded(*c, "update", [c] { c->OnUpdate(); });
+        if (c && c->_started && !c->_noFrameUpdate) Guarded(*c, "update", [c] { c->OnUpdate(); });
     }
 }
 
