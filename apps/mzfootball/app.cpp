@@ -15,6 +15,7 @@
 #include "mzfootball/progress_command.h"
 #include "mzfootball/settings.h"
 #include "mzfootball/stats_command.h"
+#include "mzfootball/tictactoe_level_run.h"
 #include "platform/net/web_client.h"
 
 namespace mz::app {
@@ -75,7 +76,11 @@ int Main(int argc, char** argv) {
                    "Folder of the analytics log (default: the store's folder; none with --fresh)");
     cli.add_option("--time-fight", o.timeFight,
                    "Time this many frames of a 24-fighter fight on a merge level and print the "
-                   "mean frame (no game is played)")
+                   "frame time, the median of five parts (no game is played)")
+        ->check(Within(1, 1e6, false));
+    cli.add_option("--time-match", o.timeMatch,
+                   "Time this many frames of a running tic-tac-toe match and print the frame time, "
+                   "the median of five parts (no game is played)")
         ->check(Within(1, 1e6, false));
     cli.add_flag("--dev", o.dev, "Write development log lines");
     cli.add_flag("--offline", o.offline, "Act as if no network were reachable");
@@ -155,6 +160,7 @@ int Main(int argc, char** argv) {
         }
     }
     if (o.timeFight > 0) return TimeFightFrames(o.timeFight);
+    if (o.timeMatch > 0) return TimeMatchFrames(o.timeMatch);
     if (o.levels > 0 && !o.autoplay) {
         std::fprintf(stderr, "mzfootball: --levels needs --autoplay (see --help)\n");
         return 2;

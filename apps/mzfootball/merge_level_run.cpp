@@ -1,7 +1,6 @@
 #include "mzfootball/merge_level_run.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 
 #include "content/level_shell.h"
@@ -10,6 +9,7 @@
 #include "framework/events/merger_specific_events.h"
 #include "modes/merger/fight/merger_fighter.h"
 #include "mzfootball/autoplay_bot.h"
+#include "mzfootball/frame_timing.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/random/random.h"
@@ -102,20 +102,20 @@ int TimeFightFrames(int frames) {
         engine::Log::Error("No fight started on the merge level: nothing to time");
         return 1;
     }
-    // Timed a stretch at a time: a page's clock is too coarse for one frame.
-    using Clock = std::chrono::steady_clock;
-    Clock::duration spent{};
-    for (int done = 0; done < frames;) {
-        if (done > 0) start();
-        const int stretch = std::min(180, frames - done);
-        const Clock::time_point began = Clock::now();
-        for (int i = 0; i < stretch; ++i) level.Step();
-        spent += Clock::now() - began;
-        done += stretch;
-    }
-    const double us = std::chrono::duration<double, std::micro>(spent).count() / frames;
-    std::printf("fight frame: %zu fighters, %.1f us a frame over %d frames\n", fighters, us,
-                frames);
+    int fightFrames = 0;
+    const FrameTiming timing = TimeFrames(frames, {.step =
+                                                       [&] {
+                                                           level.Step();
+                                                           ++fightFrames;
+                                                       },
+                                                   .holds = [&] { return fightFrames < 180; },
+                                                   .restart =
+                                                       [&] {
+                                                           start();
+                                                           fightFrames = 0;
+                                                       }});
+    std::printf("fight frame: %zu fighters, %.1f us a frame over %d frames (median of %d parts)\n",
+                fighters, timing.medianUs, timing.frames, timing.parts);
     std::fflush(stdout);
     return 0;
 }

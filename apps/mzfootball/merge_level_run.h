@@ -46,8 +46,9 @@ class MergeLevelRun {
 std::string FullBoard(int level, int tiles = 12);
 
 // `mzfootball --time-fight FRAMES`: one frame of a fight of twelve against twelve (bench_merger's
-// FightFrame24), timed over FRAMES frames by the run's own clock; prints
-// "fight frame: 24 fighters, X us a frame over N frames". Returns 0, or 1 when no fight started.
+// FightFrame24), FRAMES frames timed by the rule of frame_timing.h, three seconds of the fight at a
+// time; prints "fight frame: 24 fighters, X us a frame over N frames (median of P parts)".
+// Returns 0, or 1 when no fight started.
 int TimeFightFrames(int frames);
 
 }  // namespace mz::app

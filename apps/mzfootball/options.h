@@ -23,6 +23,7 @@ struct Options {
     std::string screenshotPath;
     double screenshotAt = 7.0;  // the first level's home screen, faded in
     int timeFight = 0;          // frames of a 24-fighter fight to time instead of a game (0: none)
+    int timeMatch = 0;          // frames of a tic-tac-toe match to time instead of a game (0: none)
     // The leaderboard service; unset ones come from the settings file.
     std::optional<std::string> leaderboard;
     std::optional<std::string> leaderboardKey;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/store/store.h"
@@ -48,7 +49,8 @@ TEST_F(CliTest, BadArgumentsExitTwoWithOneLine) {
     for (const char* args :
          {"--no-such-option", "--seconds -1", "--levels 3", "progress", "--fresh --store x.db",
           "--seconds nan", "--seconds -nan", "--seconds inf", "--seconds 1e400",
-          "--screenshot x.png --screenshot-at 1e9", "--level 0"}) {
+          "--screenshot x.png --screenshot-at 1e9", "--level 0", "--time-match 0",
+          "--time-fight 0"}) {
         const Result r = RunExe(args);
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << args << ": " << r.out;
@@ -77,6 +79,17 @@ TEST_F(CliTest, ProgressShowsDefaultsOnANewStoreAndResetEmptiesIt) {
 TEST_F(CliTest, BoundedHeadlessRunExitsZero) {
     const Result r = RunExe("--headless --fresh --seconds 5");
     EXPECT_EQ(r.status, 0) << r.out;
+}
+
+// The runs the browser test holds against the native benchmarks: the frame they time, no game.
+TEST_F(CliTest, TimedRunsPrintTheirFrame) {
+    for (const auto& [args, line] : {std::pair{"--time-match 900", "match frame: "},
+                                     {"--time-fight 400", "fight frame: 24 "}}) {
+        const Result r = RunExe(args);
+        EXPECT_EQ(r.status, 0) << args << ": " << r.out;
+        EXPECT_EQ(r.out.rfind(line, 0), 0u) << args << ": " << r.out;
+        EXPECT_NE(r.out.find(" us a frame over "), std::string::npos) << r.out;
+    }
 }
 
 TEST_F(CliTest, ScreenshotRunWritesAPng) {

@@ -27,14 +27,14 @@ const MERGE_LEVELS = new Set([3, 4, 6, 7, 9, 11, 13, 15]);
   const browser = Browser.launch();
   const watchdog = setTimeout(() => { console.log("FAIL the bot run ran out of time"); process.exit(1); }, 240000);
   try {
-    const lines = [], errors = [];
-    let ended = false, fightLine = null;
+    const lines = [], errors = [], timedLines = [];
+    let ended = false;
     const page = await browser.newPage();
     page.on("Runtime.consoleAPICalled", (p) => {
       const text = p.args.map((a) => a.value ?? a.description ?? "").join(" ");
       if (p.type === "error") errors.push(text);
       if (/^level \d+: /.test(text)) lines.push(text);
-      if (/^fight frame: /.test(text)) fightLine = text;
+      if (/^(match|fight) frame: /.test(text)) timedLines.push(text);
       if (text === "mzfootball: run ended") ended = true;
     });
     await page.send("Runtime.enable");
@@ -68,25 +68,36 @@ const MERGE_LEVELS = new Set([3, 4, 6, 7, 9, 11, 13, 15]);
     const all = slices.reduce((a, sl) => ({ frames: a.frames + sl.frames, ms: a.ms + sl.ms }), { frames: 0, ms: 0 });
     const us = (x) => (x && x.frames ? (1000 * x.ms / x.frames).toFixed(1) : "-");
     const benchDir = path.join(path.dirname(native), "../../bench");
+    // A native benchmark's median over five repetitions, microseconds.
     const benchUs = (exe, filter) => {
       try {
-        const out = execFileSync(path.join(benchDir, exe), [`--benchmark_filter=^${filter}$`, "--benchmark_min_time=0.2", "--benchmark_format=json"],
+        const out = execFileSync(path.join(benchDir, exe), [`--benchmark_filter=^${filter}$`, "--benchmark_min_time=0.1",
+                                                            "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true",
+                                                            "--benchmark_format=json"],
                                  { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] });
-        const b = JSON.parse(out).benchmarks[0];
+        const b = JSON.parse(out).benchmarks.find((x) => x.aggregate_name === "median");
         return b.cpu_time * { ns: 1e-3, us: 1, ms: 1e3 }[b.time_unit];
       } catch (e) { return NaN; }
     };
-    const matchUs = benchUs("bench_tictactoe", "MatchFrame"), fightUs = benchUs("bench_merger", "FightFrame24");
     const nativeFrameUs = 1e6 * nativeSeconds / Math.max(1, all.frames);
-    // One frame of a 24-fighter fight timed in the page, beside bench_merger's FightFrame24 (the
-    // same fight: mzfootball --time-fight).
-    await page.send("Page.navigate", { url: url + "?time-fight=1800" });
-    const fightUntil = Date.now() + 60000;
-    while (!fightLine && Date.now() < fightUntil) await sleep(200);
-    const pageFightUs = fightLine ? +/([\d.]+) us a frame/.exec(fightLine)[1] : NaN;
-    check(fightLine !== null, `a 24-fighter fight is timed in the page (${fightLine || "no line"})`);
-    console.log(`goal: a 24-fighter fight frame in the page ${pageFightUs.toFixed(1)} us, natively (FightFrame24) ` +
-                `${fightUs.toFixed(1)} us: ${(pageFightUs / fightUs).toFixed(2)}x (goal <= 2.5x)`);
+    // Frames of the game timed inside the page by the game's own run (mzfootball --time-match,
+    // --time-fight: the median of five parts, each timed by performance.now() a stretch of frames
+    // at a time), beside the native benchmark of the same frames taken just before.
+    const timedInPage = async (what, query, line, exe, bench) => {
+      const nativeUs = benchUs(exe, bench);
+      const said = () => timedLines.find((l) => line.test(l)) || null;
+      await page.send("Page.navigate", { url: url + query });
+      const until = Date.now() + 60000;
+      while (!said() && Date.now() < until) await sleep(200);
+      const pageUs = said() ? +/([\d.]+) us a frame/.exec(said())[1] : NaN;
+      check(said() !== null, `${what} is timed in the page (${said() || "no line"})`);
+      const ratio = pageUs / nativeUs;
+      check(ratio <= 2.5, `goal: ${what} in the page ${pageUs.toFixed(1)} us, natively (${bench}) ${nativeUs.toFixed(1)} us: ` +
+                          `${ratio.toFixed(2)}x (goal <= 2.5x)`);
+      return nativeUs;
+    };
+    const matchUs = await timedInPage("a tic-tac-toe match frame", "?time-match=6000", /^match frame: /, "bench_tictactoe", "MatchFrame");
+    const fightUs = await timedInPage("a 24-fighter fight frame", "?time-fight=1800", /^fight frame: /, "bench_merger", "FightFrame24");
     console.log(`goal: frame work in the page (mean over ${all.frames} frames): tic-tac-toe levels ${us(sum["tic-tac-toe"])} us, ` +
                 `merge levels ${us(sum.merge)} us, all ${us(all)} us; the desktop build's whole run ${nativeFrameUs.toFixed(1)} us a frame ` +
                 `(its start-up included), page/desktop ${(1000 * all.ms / all.frames / nativeFrameUs).toFixed(2)}x (goal <= 2.5x); ` +

@@ -5,7 +5,8 @@
 //
 // Query: ?leaderboard=URL&leaderboard-key=KEY   the board to use (over settings.json's)
 //        ?autoplay=1&levels=N&seed=S             the bot plays N levels on the virtual clock
-//        ?time-fight=FRAMES                      times a 24-fighter fight's frames, prints the mean
+//        ?time-fight=FRAMES                      times a 24-fighter fight's frames, prints the figure
+//        ?time-match=FRAMES                      the same for a running tic-tac-toe match
 //        ?level=N  ?fresh=1  ?offline=1  ?dev=1
 var Module = typeof Module !== "undefined" ? Module : {};
 
@@ -50,7 +51,8 @@ function dynCall(sig, ptr, args) {
     var args = [];
     var flags = { autoplay: "--autoplay", fresh: "--fresh", offline: "--offline", dev: "--dev" };
     var valued = { levels: "--levels", seed: "--seed", level: "--level", leaderboard: "--leaderboard",
-                   "leaderboard-key": "--leaderboard-key", seconds: "--seconds", "time-fight": "--time-fight" };
+                   "leaderboard-key": "--leaderboard-key", seconds: "--seconds", "time-fight": "--time-fight",
+                   "time-match": "--time-match" };
     query.forEach(function (value, key) {
       if (flags[key] && value !== "0" && value !== "false") args.push(flags[key]);
       else if (valued[key]) args.push(valued[key], value);
