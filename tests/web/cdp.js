@@ -9,13 +9,13 @@ const path = require("path");
 
 class Browser {
   // Starts headless Chromium with WebGL 2 on SwiftShader and a fresh profile.
-  static launch({ width = 540, height = 960, binary = "/usr/bin/chromium" } = {}) {
+  static launch({ width = 540, height = 960, binary = "/usr/bin/chromium", extraArgs = [] } = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "mz-chromium-"));
     const args = [
       "--headless", "--no-first-run", "--disable-background-networking", "--disable-component-update",
       "--disable-sync", "--disable-quic", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
       "--ignore-gpu-blocklist", "--remote-debugging-pipe", "--user-data-dir=" + profile,
-      `--window-size=${width},${height}`, "--autoplay-policy=no-user-gesture-required", "about:blank",
+      `--window-size=${width},${height}`, "--autoplay-policy=no-user-gesture-required", ...extraArgs, "about:blank",
     ];
     if (process.getuid?.() === 0) args.unshift("--no-sandbox");
     const child = spawn(binary, args, { stdio: ["ignore", "ignore", "pipe", "pipe", "pipe"] });

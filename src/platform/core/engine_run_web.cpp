@@ -55,17 +55,18 @@ void Frame() {
     do {
         const double stepBegan = emscripten_get_now();
         e.Step();
-        // What the page's tests and the player's tools read: each scene switch with its time,
-        // and the time of each frame's work.
+        const double stepMs = emscripten_get_now() - stepBegan;
+        // What the page's tests and the player's tools read: each scene switch with its time and
+        // the work of the frame that loaded and first drew it, and the time of each frame's work.
         EM_ASM({
             const f = Module["mzFrames"];
             if (f) { f.push($0); if (f.length > 1200) f.splice(0, 600); }
-        }, emscripten_get_now() - stepBegan);
+        }, stepMs);
         if (e.ActiveScene().Name() != g_run.scene) {
             g_run.scene = e.ActiveScene().Name();
             EM_ASM({
-                if (Module["mzScenes"]) Module["mzScenes"].push({name: UTF8ToString($0), ms: performance.now()});
-            }, g_run.scene.c_str());
+                if (Module["mzScenes"]) Module["mzScenes"].push({name: UTF8ToString($0), ms: performance.now(), work: $1});
+            }, g_run.scene.c_str(), stepMs);
         }
         if (RunOver()) {
             emscripten_cancel_main_loop();

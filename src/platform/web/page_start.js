@@ -114,14 +114,6 @@ function dynCall(sig, ptr, args) {
   // more in case a write came after the last copy.
   window.addEventListener("pagehide", function () { if (storageOk && !syncing) FS.syncfs(false, function () {}); });
 
-  function hasWebGl2() {
-    try {
-      return !!document.createElement("canvas").getContext("webgl2");
-    } catch (e) {
-      return false;
-    }
-  }
-
   function hasIndexedDb(done) {
     try {
       var probe = indexedDB.open("mzfootball-probe");
@@ -138,22 +130,33 @@ function dynCall(sig, ptr, args) {
     }).then(done, function () { done(undefined); });
   }
 
-  function start() {
-    readSettings(function (settings) {
-      Module.mzSettings = settings;
-      hasIndexedDb(function (ok) {
-        Module.mzIndexedDb = ok;
-        Module.mzPageReady();
-      });
-    });
-  }
-
-  if (!hasWebGl2()) {
-    tell("Mz Football needs WebGL 2, which this browser does not offer (or has switched off). " +
-         "Please open the page in a current browser with hardware acceleration on.");
+  // WebGL 2 is asked of the browser once, by the game's own context: the first context of a
+  // browser starts its graphics process, a few tenths of a second on the page's thread, and a
+  // trial context before the game's would pay for a second one. A browser without WebGL 2 at all
+  // is told so at once; one that has it but cannot make a context (switched off, no usable
+  // graphics) says so on the canvas when the game asks, and the game stops there.
+  var noWebGl2 = "Mz Football needs WebGL 2, which this browser does not offer (or has switched off). " +
+                 "Please open the page in a current browser with hardware acceleration on.";
+  if (typeof WebGL2RenderingContext === "undefined") {
+    tell(noWebGl2);
     Module.mzBlocked = "webgl2";
     return;
   }
+  Module.canvas.addEventListener("webglcontextcreationerror", function () {
+    tell(noWebGl2);
+    Module.mzBlocked = "webgl2";
+  });
+
+  // Ready to play once this tab holds the store and the settings and storage have been looked at;
+  // none of these waits for another.
+  var holdsStore = new Promise(function (resolve) { Module.mzHoldsStore = resolve; });
+  var settingsRead = new Promise(function (resolve) {
+    readSettings(function (settings) { Module.mzSettings = settings; resolve(); });
+  });
+  var storageProbed = new Promise(function (resolve) {
+    hasIndexedDb(function (ok) { Module.mzIndexedDb = ok; resolve(); });
+  });
+  Promise.all([holdsStore, settingsRead, storageProbed]).then(function () { Module.mzPageReady(); });
 
   // One tab at a time plays on the player's store: a second tab would keep its own copy and the
   // two copies would overwrite each other's progress.
@@ -164,10 +167,10 @@ function dynCall(sig, ptr, args) {
         Module.mzBlocked = "other-tab";
         return undefined;
       }
-      start();
+      Module.mzHoldsStore();
       return new Promise(function () {});  // held as long as the page lives
     });
   } else {
-    start();
+    Module.mzHoldsStore();
   }
 })();
