@@ -4,8 +4,9 @@
 //
 // When a wave of connections closes (at least kTrimPeak were open and at most a quarter of that
 // peak is left), the heap's free pages are handed back to the system: the server keeps freed
-// memory on purpose (see apps/mzleaderboard), which would otherwise keep a flood's buffers
-// resident long after it ended. The wave goes on at every further quarter until at most one
+// memory on purpose (see apps/mzleaderboard), which would otherwise keep what a flood's requests
+// allocated (parsed header lines, answers) resident long after it ended. (A connection's own
+// object and buffers are not on the heap: see session_memory.h.) The wave goes on at every further quarter until at most one
 // connection is left, so a flood of 1,000 is handed back at 250, 62, 15, 3 and 1 open
 // connections; a steady load never.
 //

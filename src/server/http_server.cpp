@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <mutex>
+#include <new>
 #include <thread>
 
 #include "platform/core/log.h"
@@ -133,11 +134,17 @@ struct HttpServer::Impl {
             socket.close(ec);
             return;
         }
-        if (tls)
-            StartTlsSession(std::move(socket), std::move(peer), tls->Current(), router, limits,
-                            std::move(slot));
-        else
-            StartPlainSession(std::move(socket), std::move(peer), router, limits, std::move(slot));
+        try {
+            if (tls)
+                StartTlsSession(std::move(socket), peer, tls->Current(), router, limits,
+                                std::move(slot));
+            else
+                StartPlainSession(std::move(socket), peer, router, limits, std::move(slot));
+        } catch (const std::bad_alloc&) {
+            RefusalLog::Shared().Note(
+                "connections not accepted",
+                fmt::format("connection from {} closed: no memory for it", peer));
+        }
     }
 
     void FlushLogLater() {

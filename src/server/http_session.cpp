@@ -4,19 +4,20 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/ssl/context.hpp>
 #include <boost/asio/write.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/flat_static_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/string_body.hpp>
 #include <boost/beast/ssl/ssl_stream.hpp>
 
 #include <optional>
 #include <type_traits>
 
 #include "server/http_message.h"
+#include "server/mapped_body.h"
 #include "server/request_head_check.h"
 #include "server/request_router.h"
+#include "server/session_memory.h"
 
 namespace mz::server {
 
@@ -32,6 +33,10 @@ using TlsStream = beast::ssl_stream<beast::tcp_stream>;
 // One request's head and body at most, plus one read.
 constexpr std::size_t kReadChunk = 4096;
 
+std::size_t ReadBufferBytes(const SessionLimits& limits) {
+    return kMaxHeadBytes + limits.maxBodyBytes + kReadChunk;
+}
+
 std::string_view View(beast::string_view s) {
     return {s.data(), s.size()};
 }
@@ -42,16 +47,18 @@ class HttpSession final : public Connection,
   public:
     static constexpr bool kTls = std::is_same_v<Stream, TlsStream>;
 
+    // `storage` (in the session's own mapping) holds the read buffer, then the body.
     HttpSession(Stream stream, std::string peer, std::shared_ptr<asio::ssl::context> tls,
                 RequestRouter& router, const SessionLimits& limits,
-                std::unique_ptr<ConnectionRegistry::Slot> slot)
+                std::unique_ptr<ConnectionRegistry::Slot> slot, char* storage)
         : _stream(std::move(stream)),
           _peer(std::move(peer)),
           _tls(std::move(tls)),
           _router(router),
           _limits(limits),
           _slot(std::move(slot)),
-          _buffer(kMaxHeadBytes + limits.maxBodyBytes + kReadChunk) {}
+          _buffer(storage, ReadBufferBytes(limits)),
+          _bodyStorage(storage + ReadBufferBytes(limits)) {}
 
     void Start() {
         _slot->Attach(this->weak_from_this());
@@ -87,6 +94,7 @@ class HttpSession final : public Connection,
 
     void NextRequest() {
         _parser.emplace();
+        _parser->get().body() = MappedBody::value_type{_bodyStorage, _limits.maxBodyBytes, 0};
         _parser->header_limit(static_cast<std::uint32_t>(kMaxHeadBytes + 2));
         _parser->body_limit(_limits.maxBodyBytes);
         _parser->eager(true);
@@ -185,7 +193,7 @@ class HttpSession final : public Connection,
         request.preflightMethod = View(message[http::field::access_control_request_method]);
         for (auto [it, end] = message.equal_range("X-Forwarded-For"); it != end; ++it)
             request.forwardedFor.push_back(View(it->value()));
-        request.body = message.body();
+        request.body = message.body().View();
         request.peer = _peer;
         OutgoingResponse response = _router.Route(request);
         ++_served;
@@ -255,8 +263,9 @@ class HttpSession final : public Connection,
     RequestRouter& _router;
     const SessionLimits& _limits;
     const std::unique_ptr<ConnectionRegistry::Slot> _slot;
-    beast::flat_buffer _buffer;
-    std::optional<http::request_parser<http::string_body>> _parser;
+    beast::flat_static_buffer_base _buffer;
+    char* const _bodyStorage;
+    std::optional<http::request_parser<MappedBody>> _parser;
     std::string _out;
     State _state = State::Idle;
     Clock::time_point _deadline{};
@@ -267,14 +276,30 @@ class HttpSession final : public Connection,
     std::uint64_t _served = 0;
 };
 
+// A session placed at the start of its own mapping, its buffers after it. Throws std::bad_alloc
+// when the system refuses the mapping.
+template <class Session, class Stream>
+std::shared_ptr<Session> MakeSession(Stream stream, std::string peer,
+                                     std::shared_ptr<asio::ssl::context> tls, RequestRouter& router,
+                                     const SessionLimits& limits,
+                                     std::unique_ptr<ConnectionRegistry::Slot> slot) {
+    // The session and its reference count (the rest of allocate_shared's block is small).
+    constexpr std::size_t kObjectRoom = (sizeof(Session) + 256 + 63) / 64 * 64;
+    const SessionMapping mapping =
+        MapSessionPages(kObjectRoom + ReadBufferBytes(limits) + limits.maxBodyBytes);
+    return std::allocate_shared<Session>(SessionAllocator<Session>(mapping, kObjectRoom),
+                                         std::move(stream), std::move(peer), std::move(tls), router,
+                                         limits, std::move(slot), mapping.base + kObjectRoom);
+}
+
 }  // namespace
 
 void StartPlainSession(tcp::socket socket, std::string peer, RequestRouter& router,
                        const SessionLimits& limits,
                        std::unique_ptr<ConnectionRegistry::Slot> slot) {
-    std::make_shared<HttpSession<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)),
-                                                     std::move(peer), nullptr, router, limits,
-                                                     std::move(slot))
+    MakeSession<HttpSession<beast::tcp_stream>>(beast::tcp_stream(std::move(socket)),
+                                                std::move(peer), nullptr, router, limits,
+                                                std::move(slot))
         ->Start();
 }
 
@@ -282,8 +307,8 @@ void StartTlsSession(tcp::socket socket, std::string peer, std::shared_ptr<asio:
                      RequestRouter& router, const SessionLimits& limits,
                      std::unique_ptr<ConnectionRegistry::Slot> slot) {
     asio::ssl::context& context = *tls;
-    std::make_shared<HttpSession<TlsStream>>(TlsStream(std::move(socket), context), std::move(peer),
-                                             std::move(tls), router, limits, std::move(slot))
+    MakeSession<HttpSession<TlsStream>>(TlsStream(std::move(socket), context), std::move(peer),
+                                        std::move(tls), router, limits, std::move(slot))
         ->Start();
 }
 

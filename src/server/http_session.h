@@ -41,7 +41,9 @@ struct SessionLimits {
 };
 
 // Starts serving an accepted connection (its socket on its own strand). `peer` is the peer's
-// address text. The session keeps itself alive until it closes; `slot` is freed then.
+// address text. The session keeps itself alive until it closes; `slot` is freed then. Its
+// object and buffers live in a mapping of their own (see session_memory.h); when the system
+// refuses that, throws std::bad_alloc, the socket closed and the slot freed.
 void StartPlainSession(boost::asio::ip::tcp::socket socket, std::string peer, RequestRouter& router,
                        const SessionLimits& limits, std::unique_ptr<ConnectionRegistry::Slot> slot);
 // The same over TLS: the handshake must complete within `requestTimeout`.

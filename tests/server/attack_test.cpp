@@ -4,7 +4,7 @@
 // flood. Meanwhile a well-behaved client (from 127.0.0.1) fetches and uploads: every request
 // must be answered, its fetches' p99 stays under 20 ms (or ten times their p99 before the
 // attack, on a machine too loaded for that), the server's memory stays under 128 MB and comes
-// back near its start once the attack ends. Then SIGTERM, with the attack still on,
+// back to within 10% of its start once the attack ends. Then SIGTERM, with the attack still on,
 // must end the server within its drain period, and every upload it answered must be there after
 // a restart. Each attack is bounded in connections and time and stops by itself.
 
@@ -278,9 +278,9 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     EXPECT_LT(peakMb, 128) << "resident memory under attack";
 #endif
 
-    // Once the attack has ended, the server's memory comes back near its start: within 10% on
-    // a quiet machine; on a loaded one the heap's leftovers between live blocks reached 16%, so
-    // the bound is 25%, still far under a flood's memory kept (+44% after the header stream).
+    // Once the attack has ended, the server's memory comes back to within 10% of its start: a
+    // connection's memory is a mapping of its own, handed back whole as it closes, and the heap
+    // an attack fragments is handed back as the wave of closes ends.
     attacker.Stop();
     double afterMb = ResidentMb(server->Pid());
     for (int i = 0; i < 100 && afterMb > startMb * 1.1; ++i) {
@@ -290,7 +290,7 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     std::printf("%s: server RSS %.1f MB after the attack (start %.1f MB)\n",
                 Name(GetParam()).c_str(), afterMb, startMb);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-    EXPECT_LE(afterMb, startMb * 1.25) << "resident memory after the attack";
+    EXPECT_LE(afterMb, startMb * 1.1) << "resident memory after the attack";
 #endif
 
     // SIGTERM with the attack still on: the drain is bounded.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "server/raw_http.h"
@@ -107,6 +108,36 @@ TEST_F(HttpEngineTest, PipelinedRequestsAreAnsweredInOrder) {
         AnswersIn(Converse(_server->Port(), UploadRequest(_key, _guid, "Third", 3), 5s, true));
     ASSERT_EQ(halfClosed.size(), 1u);
     EXPECT_EQ(halfClosed[0].status, 200);
+}
+
+TEST_F(HttpEngineTest, BodiesArriveWholeUpToTheLimit) {
+    Start();
+    const auto form = [&](const std::string& name, std::size_t size) {
+        std::string body = "publicKey=" + _key + "&username=" + name +
+                           "&score=1&extra=&userGuid=" + _guid + "&pad=";
+        body.resize(std::max(size, body.size()), 'p');
+        return body;
+    };
+    const std::string head =
+        "POST /entry/upload HTTP/1.1\r\nHost: a\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string exact = form("Exact", 8192);
+    const std::string chunked = form("Chunked", 300);
+    const std::vector<std::pair<std::string, std::string>> cases{
+        {"Exact", head + "Content-Length: 8192\r\n\r\n" + exact},
+        {"Chunked", head + "Transfer-Encoding: chunked\r\n\r\n64\r\n" + chunked.substr(0, 100) +
+                        "\r\n64\r\n" + chunked.substr(100, 100) + "\r\n64\r\n" +
+                        chunked.substr(200) + "\r\n0\r\n\r\n"},
+    };
+    for (const auto& [name, bytes] : cases) {
+        // Each twice on one connection: the second body must not carry the first's bytes.
+        auto answers = AnswersIn(
+            Converse(_server->Port(), bytes + bytes + Get(FetchTarget(), "Connection: close\r\n")));
+        ASSERT_EQ(answers.size(), 3u) << name;
+        EXPECT_EQ(answers[0].status, 200) << name;
+        EXPECT_EQ(answers[1].status, 200) << name;
+        EXPECT_NE(answers[2].body.find("\"" + name + "\""), std::string::npos) << answers[2].body;
+    }
 }
 
 TEST_F(HttpEngineTest, MethodsAnswerWithoutSideEffects) {
