@@ -211,6 +211,41 @@ TEST_F(NavTest, TwoAgentsCrossingPassWithoutWalkingThroughEachOther) {
     EXPECT_GE(closest, 0.9f * (a.radius + b.radius));
 }
 
+// Standing agents stay in the crowd: one walking through where another stands steps around it,
+// whether the stander is held on the way to a destination of its own or has none; the held one
+// walks on to its destination afterwards.
+class NavStanderTest : public NavTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NavStanderTest, WalkerStepsAroundAStandingAgent) {
+    const bool held = GetParam();
+    Arena(false);
+    auto& stander = Agent("Stander", {0, 0, 0});
+    const glm::vec3 own{6, 0, 0};
+    if (held) {
+        stander.isStopped = true;
+        ASSERT_TRUE(stander.SetDestination(own));
+    }
+    auto& walker = Agent("Walker", {0.05f, 0, -8});
+    const glm::vec3 goal{0.05f, 0, 8};
+    ASSERT_TRUE(walker.SetDestination(goal));
+    float closest = 100;
+    const bool passed = harness.FramesUntil(
+        [&] {
+            closest = std::min(closest, Flat(At(walker), At(stander)));
+            return Flat(At(walker), goal) < 0.2f;
+        },
+        1200);
+    EXPECT_TRUE(passed);
+    EXPECT_GE(closest, 0.9f * (walker.radius + stander.radius));
+    EXPECT_LT(Flat(At(stander), {0, 0, 0}), 1.0f) << "stood near its place";
+    if (!held) return;
+    EXPECT_TRUE(stander.HasPath());
+    stander.isStopped = false;
+    EXPECT_TRUE(harness.FramesUntil([&] { return Flat(At(stander), own) < 0.1f; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(HeldOrIdle, NavStanderTest, ::testing::Bool());
+
 TEST_F(NavTest, DestinationOffTheMeshIsTheNearestPointOnIt) {
     Arena(false);
     auto& agent = Agent("Fighter", {0, 0, 0});

@@ -26,7 +26,9 @@ class NavMeshAgent : public Component {
     float stoppingDistance = 0.0f;  // it arrives this far from its destination
     float radius = 0.5f;            // kept clear of other agents
     float height = 2.0f;
-    bool isStopped = false;      // a stopped agent brakes and stands, keeping its path
+    // A stopped agent brakes and stands, keeping its destination (a path to a new one is still
+    // worked out); it walks on along a path planned again from where it stands.
+    bool isStopped = false;
     bool updatePosition = true;  // it moves its object
     bool updateRotation = true;  // it turns its object towards where it walks
 

@@ -60,6 +60,7 @@ struct NavAgentSlot {
     dtPolyRef targetRef = 0;
     bool sent = false;     // the crowd walks towards `target`
     bool arrived = false;  // within the stopping distance: standing until a new destination
+    bool planned = false;  // a path to `target` was worked out (the crowd may have dropped it)
     glm::vec3 written{0.0f};
     // The last attempt to join the crowd that failed: for which mesh and where.
     std::uint64_t failedVersion = std::numeric_limits<std::uint64_t>::max();
@@ -194,6 +195,7 @@ struct NavigationWorld::Impl {
         }
         s.failedVersion = std::numeric_limits<std::uint64_t>::max();
         s.sent = false;
+        s.planned = false;
         a._onMesh = true;
         a._nextPosition = onMesh;
         a._velocity = glm::vec3(0.0f);
@@ -259,6 +261,7 @@ struct NavigationWorld::Impl {
         s.target = target;
         s.targetRef = ref;
         s.sent = false;
+        s.planned = false;
         a._pathPending = true;
         return true;
     }
@@ -307,13 +310,17 @@ struct NavigationWorld::Impl {
                 ag = crowd->getAgent(s.crowdIndex);
             }
         }
-        // A stopped agent keeps its path (worked out as usual) and is held by a top speed of 0.
+        // A stopped agent keeps its destination, but a target in the crowd only until its path
+        // is worked out: then it brakes and stands with no path for the crowd to follow and tidy
+        // every move, and walks on along a path planned again from where it stands.
         const bool wantTarget = a._hasDestination && !s.arrived;
-        if (!wantTarget && (s.sent || ag->targetState != DT_CROWDAGENT_TARGET_NONE)) {
+        const bool keep = wantTarget && (!a.isStopped || !s.planned);
+        if (!keep && (s.sent || ag->targetState != DT_CROWDAGENT_TARGET_NONE)) {
             crowd->resetMoveTarget(s.crowdIndex);
             s.sent = false;
+            a._pathPending = false;
         }
-        if (wantTarget && !s.sent) {
+        if (keep && !s.sent) {
             crowd->requestMoveTarget(s.crowdIndex, s.targetRef, &s.target.x);
             s.sent = true;
             a._pathPending = true;
@@ -328,11 +335,13 @@ struct NavigationWorld::Impl {
         }
         dtCrowdAgentParams p = ParamsOf(s, maxSpeed);
         // One that stands (held, or with nowhere to go) has no way to pick nor anyone to keep
-        // away from: the crowd's costliest steps are skipped for it. A held agent's wanted
-        // velocity is nil either way; the others still step around it, and collisions still
-        // push it aside.
-        if (maxSpeed <= 0 || !wantTarget)
-            p.updateFlags &= ~(DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION);
+        // away from: the crowd's costliest steps are skipped for it, and it looks for neighbours
+        // only as far as one could touch it (the collisions that push it aside). The others
+        // still see it and step around it.
+        if (maxSpeed <= 0 || !wantTarget) {
+            p.updateFlags = 0;
+            p.collisionQueryRange = p.radius + crowdRadius;
+        }
         if (!SameParams(p, s.params)) {
             s.params = p;
             crowd->updateAgentParameters(s.crowdIndex, &s.params);
@@ -367,6 +376,7 @@ struct NavigationWorld::Impl {
             a._pathPending = PathSearching(ag.targetState);
             if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
                 a._hasPath = true;
+                s.planned = true;
                 a._remainingDistance = RemainingOf(ag, s.target);
                 if (a._remainingDistance <= std::max(a.stoppingDistance, kArriveDistance)) {
                     s.arrived = true;
@@ -518,6 +528,7 @@ void NavigationWorld::ResetAgentPath(NavMeshAgent& agent) {
     if (s->crowdIndex >= 0) _impl->crowd->resetMoveTarget(s->crowdIndex);
     s->sent = false;
     s->arrived = false;
+    s->planned = false;
 }
 
 bool NavigationWorld::WarpAgent(NavMeshAgent& agent, const glm::vec3& position) {

@@ -20,7 +20,7 @@
 //   auto& agent = fighter.AddComponent<engine::NavMeshAgent>();
 //   agent.speed = 3; agent.radius = 0.4f; agent.stoppingDistance = 1.2f;
 //   agent.SetDestination(enemy.GetTransform().Position());   // each frame as the enemy moves: cheap
-//   agent.isStopped = true;    // brake and stand, keeping the path; false walks on
+//   agent.isStopped = true;    // brake and stand, keeping the destination; false walks on
 //   agent.ResetPath();         // forget the destination
 //   agent.SetEnabled(false);   // leave the crowd (a dead fighter)
 //
