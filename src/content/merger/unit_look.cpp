@@ -157,7 +157,8 @@ void FacingCamera::OnUpdate() {
     if (parent == _parentTurn && view == _cameraTurn) return;
     _parentTurn = parent;
     _cameraTurn = view;
-    self.SetRotation(view);
+    // As SetRotation(view), with the parent's turn already at hand.
+    self.SetLocalRotation(self.Parent() ? glm::inverse(parent) * view : view);
 }
 
 }  // namespace content

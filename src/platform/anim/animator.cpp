@@ -268,11 +268,11 @@ const std::vector<int>& Animator::BindParts(const Pose& pose) {
             found = static_cast<int>(_parts.size());
             GameObject* go = GetGameObject().FindDescendant(name);
             if (!go) {
-                _parts.push_back({name, nullptr, {}, {}, {}});
+                _parts.push_back({name, nullptr, nullptr, {}, {}, {}});
             } else {
-                const Transform& t = go->GetTransform();
-                _parts.push_back({name, Ref<GameObject>(go), t.LocalPosition(), t.LocalRotation(),
-                                  t.LocalScale()});
+                Transform& t = go->GetTransform();
+                _parts.push_back({name, Ref<GameObject>(go), Ref<Transform>(t), t.LocalPosition(),
+                                  t.LocalRotation(), t.LocalScale()});
             }
         }
         b.parts.push_back(found);
@@ -284,10 +284,16 @@ void Animator::ApplyPose(const Pose& pose) {
     const std::vector<int>& bound = BindParts(pose);
     const auto slots = pose.Parts();
     _posed.assign(_parts.size(), 0);
-    auto place = [](const Part& part, const PartPose& p) {
-        GameObject* go = part.object.Get();
-        if (!go) return;
-        Transform& t = go->GetTransform();
+    auto place = [](Part& part, const PartPose& p) {
+        Transform* held = part.transform.Get();
+        if (!held) {
+            // Gone, or its object took another transform.
+            GameObject* go = part.object.Get();
+            if (!go) return;
+            held = &go->GetTransform();
+            part.transform = Ref<Transform>(*held);
+        }
+        Transform& t = *held;
         t.SetLocalPosition(part.restPosition + p.offset);
         t.SetLocalRotation(part.restRotation * p.rotation);
         t.SetLocalScale(part.restScale * p.scale);

@@ -89,6 +89,7 @@ class Animator : public Component {
     struct Part {
         std::string name;
         Ref<GameObject> object;
+        Ref<Transform> transform;  // the object's, held on its own: one lookup less a frame
         glm::vec3 restPosition;
         glm::quat restRotation;
         glm::vec3 restScale;

@@ -23,8 +23,8 @@ float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
     return glm::length(glm::vec2(a.x - b.x, a.z - b.z));
 }
 
-// Counts the changes that make the nearest-enemy index stale within a frame: a fighter who joins
-// or leaves, or walks by itself (with legs, fighters move only in the crowd's move after the
+// Counts the changes that make the nearest-enemy index stale within a frame: a fighter who joins,
+// takes its side at start, leaves, or walks by itself (with legs, fighters move only in the crowd's move after the
 // updates).
 std::uint64_t rosterEpoch = 0;
 
@@ -49,6 +49,20 @@ struct EnemyIndex {
 EnemyIndex& Index() {
     static EnemyIndex index;
     return index;
+}
+
+// Where each fighter stands and its side, in the order of the fighter list, for the scan of a
+// small roster: made at the first search of a frame and kept while the roster epoch stays, like
+// the index, so a scan reads one short array instead of every fighter's object.
+struct RosterView {
+    std::uint64_t frame = ~0ull, epoch = ~0ull;
+    std::vector<glm::vec2> at;
+    std::vector<FightSide> sides;
+};
+
+RosterView& View() {
+    static RosterView view;
+    return view;
 }
 
 int SideSlot(FightSide side) {
@@ -158,6 +172,8 @@ void MzMergerFighter::OnStart() {
     // Not all blows of a crowd land in the same frame.
     _cooldown = impactTime * 0.5f;
     SetState(State::Idle);
+    // Its side is known now.
+    ++rosterEpoch;
 }
 
 MzMergerFighter* MzMergerFighter::NearestEnemy() const {
@@ -165,10 +181,24 @@ MzMergerFighter* MzMergerFighter::NearestEnemy() const {
     MzMergerFighter* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
     if (_all.size() < kIndexFrom) {
-        for (MzMergerFighter* f : _all) {
-            if (f == this || f->side == side || !f->IsAlive()) continue;
-            const float d = FlatDistance(here, f->GetTransform().Position());
-            if (d < bestDistance) {
+        RosterView& view = View();
+        if (view.frame != engine::Time::FrameCount() || view.epoch != rosterEpoch) {
+            view.frame = engine::Time::FrameCount();
+            view.epoch = rosterEpoch;
+            view.at.clear();
+            view.sides.clear();
+            for (const MzMergerFighter* f : _all) {
+                const glm::vec3 p = f->GetTransform().Position();
+                view.at.emplace_back(p.x, p.z);
+                view.sides.push_back(f->side);
+            }
+        }
+        for (std::size_t i = 0; i < _all.size(); ++i) {
+            MzMergerFighter* f = _all[i];
+            if (f == this || view.sides[i] == side) continue;
+            const float d = glm::length(glm::vec2(here.x - view.at[i].x, here.z - view.at[i].y));
+            // Only a nearer one is asked whether it still stands (it may have fallen this frame).
+            if (d < bestDistance && f->IsAlive()) {
                 bestDistance = d;
                 best = f;
             }
