@@ -299,7 +299,14 @@ TEST_P(AttackTest, AWellBehavedClientIsServedAndAStopEndsInTime) {
     const auto t0 = Clock::now();
     EXPECT_EQ(server->Stop(), 0);
     const double stopSeconds = std::chrono::duration<double>(Clock::now() - t0).count();
-    EXPECT_LT(stopSeconds, 6.0) << "the stop took " << stopSeconds << " s";
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    constexpr double kStopBound = 6.0;  // the 5 s drain, then dropping what is left
+#else
+    // Dropping a thousand connections and closing the store is the sanitizer's time too: on a
+    // loaded machine it took 1.1 s after the drain.
+    constexpr double kStopBound = 9.0;
+#endif
+    EXPECT_LT(stopSeconds, kStopBound) << "the stop took " << stopSeconds << " s";
     again.Stop();
 
     server = std::make_unique<ServerProcess>(serve);
