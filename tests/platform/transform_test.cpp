@@ -176,6 +176,30 @@ TEST_F(TransformTest, KeptWorldMatricesFollowEveryMove) {
     }
 }
 
+// A transform subclass, as UI rectangles are, to replace an object's transform with.
+class MarkedTransform : public Transform {
+  public:
+    using Transform::Transform;
+};
+
+struct Probe : engine::Component {};
+
+// Components reach their object's transform directly, so replacing it must move them along: the
+// ones attached before and after, and the world matrix they read follows the new one.
+TEST_F(TransformTest, ComponentsFollowAReplacedTransform) {
+    GameObject& go = child->GetGameObject();
+    const Probe& before = go.AddComponent<Probe>();
+    (void)before.GetTransform().LocalToWorldMatrix();
+    MarkedTransform& fresh = go.UseTransform<MarkedTransform>();
+    const Probe& after = go.AddComponent<Probe>();
+    EXPECT_EQ(&before.GetTransform(), &fresh);
+    EXPECT_EQ(&after.GetTransform(), &fresh);
+    EXPECT_EQ(&go.GetTransform(), &fresh);
+    ExpectNear(before.GetTransform().Position(), {10, 0, -2});
+    fresh.SetLocalPosition({0, 1, 0});
+    ExpectNear(glm::vec3(before.GetTransform().LocalToWorldMatrix()[3]), {10, 2, 0});
+}
+
 TEST_F(TransformTest, AnObjectCannotBecomeItsOwnDescendant) {
     GameObject& grand = child->GetGameObject().CreateChild("Grand");
     EXPECT_THROW(parent->SetParent(&grand.GetTransform()), std::invalid_argument);

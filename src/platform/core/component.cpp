@@ -12,10 +12,6 @@
 
 namespace engine {
 
-Transform& Component::GetTransform() const {
-    return _gameObject->GetTransform();
-}
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

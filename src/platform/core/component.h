@@ -24,7 +24,9 @@ class Component : public Tracked {
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *_gameObject; }
-    Transform& GetTransform() const;
+    // The object's transform, kept here (the object updates it when it replaces its transform), so
+    // per-frame walks over components reach it without going through the object.
+    Transform& GetTransform() const { return *_transform; }
 
     // The enabled flag of this component; it runs only while enabled on an active object.
     bool Enabled() const { return _enabled; }
@@ -73,6 +75,7 @@ class Component : public Tracked {
     friend class Collider;
 
     GameObject* _gameObject = nullptr;
+    Transform* _transform = nullptr;  // _gameObject's transform
     bool _enabled = true;
     bool _created = false;        // creation step ran
     bool _noFrameUpdate = false;  // its OnUpdate is the base's empty one

@@ -40,6 +40,7 @@ void GameObject::NotifyActivation(bool wasActive, bool nowActive) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->_gameObject = this;
+    component->_transform = _transform.get();
     Component& c = *component;
     _components.push_back(std::move(component));
     Engine::Current().ComponentAttached(c);

@@ -104,6 +104,7 @@ class GameObject : public Tracked {
         fresh->SetLocalScale(_transform->LocalScale());
         T& ref = *fresh;
         _transform = std::move(fresh);
+        for (auto& c : _components) c->_transform = &ref;
         ref.MarkSubtreeStale();
         return ref;
     }

@@ -76,13 +76,10 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, _localScale);
 }
 
-const glm::mat4& Transform::LocalToWorldMatrix() const {
-    if (_worldStale) {
-        const Transform* p = Parent();
-        _world = p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
-        _worldStale = false;
-    }
-    return _world;
+void Transform::RebuildWorld() const {
+    const Transform* p = Parent();
+    _world = p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+    _worldStale = false;
 }
 
 glm::mat4 Transform::WorldToLocalMatrix() const {

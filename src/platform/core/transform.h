@@ -57,8 +57,12 @@ class Transform : public Tracked {
     void SetPositionAndRotation(const glm::vec3& p, const glm::quat& q);
 
     glm::mat4 LocalMatrix() const;
-    // Kept from the last call while neither this transform nor a parent moved.
-    const glm::mat4& LocalToWorldMatrix() const;
+    // Kept from the last call while neither this transform nor a parent moved (the kept matrix
+    // is read inline; only a stale one is rebuilt out of line).
+    const glm::mat4& LocalToWorldMatrix() const {
+        if (_worldStale) RebuildWorld();
+        return _world;
+    }
     glm::mat4 WorldToLocalMatrix() const;
 
     glm::vec3 TransformPoint(const glm::vec3& local) const;
@@ -101,6 +105,8 @@ class Transform : public Tracked {
     // Marks this one stale whatever it was, and its children that are not yet (after a change of
     // parent, or when it replaced another transform of its object).
     void MarkSubtreeStale();
+    // Rebuilds the world matrix through the parent chain and marks it kept.
+    void RebuildWorld() const;
 
     GameObject* _owner;
     glm::vec3 _localPosition{0.0f};

@@ -53,11 +53,8 @@ void MeshRenderer::Collect(RenderFrame& frame, const CollectContext& ctx) {
         if (!material) continue;
         const DrawItem& look = ResolveKept(i, *material);
         DrawItem& item =
-            (look.blend == BlendMode::Opaque ? frame.opaque : frame.transparent).emplace_back(look);
-        item.mesh = mesh;
-        item.subMesh = std::min(i, mesh->SubMeshCount() - 1);
-        item.model = model;
-        item.viewDepth = depth;
+            (look.blend == BlendMode::Opaque ? frame.opaque : frame.transparent)
+                .emplace_back(look, mesh, std::min(i, mesh->SubMeshCount() - 1), model, depth);
         if (outline && i == 0 && outline->IsActiveAndEnabled()) {
             item.outline = true;
             item.outlineColor = outline->color;

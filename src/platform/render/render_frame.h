@@ -18,6 +18,22 @@ enum class BlendMode : std::uint8_t { Opaque, Alpha, Additive };
 
 // A mesh drawn with a resolved material (material values with the property block applied).
 struct DrawItem {
+    DrawItem() = default;
+    // A draw of `mesh` with the shading values of a resolved look, built where it stays in the
+    // frame's list (each field written once, nothing copied in and then overwritten).
+    DrawItem(const DrawItem& look, const Mesh* m, int sub, const glm::mat4& world, float depth)
+        : mesh(m),
+          subMesh(sub),
+          model(world),
+          baseColor(look.baseColor),
+          baseMap(look.baseMap),
+          mapScale(look.mapScale),
+          emission(look.emission),
+          emissionMap(look.emissionMap),
+          blend(look.blend),
+          lit(look.lit),
+          viewDepth(depth) {}
+
     const Mesh* mesh = nullptr;
     int subMesh = 0;
     glm::mat4 model{1.0f};

@@ -85,16 +85,14 @@ bool CollectContext::Visible(const glm::vec3& centre, float radius) const {
     return true;
 }
 
-const DrawItem& Renderer::ResolveKept(int slot, const Material& material) {
+const DrawItem& Renderer::ResolveAgain(int slot, const Material& material) {
     const auto at = static_cast<std::size_t>(slot);
     if (_resolved.size() <= at) _resolved.resize(at + 1);
     Resolved& r = _resolved[at];
-    if (r.material != &material || r.version != material.Version() || r.block != _blockVersion) {
-        Resolve(material, r.look);
-        r.material = &material;
-        r.version = material.Version();
-        r.block = _blockVersion;
-    }
+    Resolve(material, r.look);
+    r.material = &material;
+    r.version = material.Version();
+    r.block = _blockVersion;
     return r.look;
 }
 

@@ -86,8 +86,18 @@ class Renderer : public Component {
     // Resolves a material with this renderer's property block into the draw's shading values.
     void Resolve(const Material& material, DrawItem& item) const;
     // The same, kept per material slot while neither the material nor the block changes: only
-    // the shading values of the result are set (no mesh, matrix or depth).
-    const DrawItem& ResolveKept(int slot, const Material& material);
+    // the shading values of the result are set (no mesh, matrix or depth). A kept look is found
+    // inline; a changed one is resolved again out of line.
+    const DrawItem& ResolveKept(int slot, const Material& material) {
+        const auto at = static_cast<std::size_t>(slot);
+        if (at < _resolved.size()) {
+            const Resolved& r = _resolved[at];
+            if (r.material == &material && r.version == material.Version() &&
+                r.block == _blockVersion)
+                return r.look;
+        }
+        return ResolveAgain(slot, material);
+    }
 
     // Casts its own contact shadow (not part of a ContactShadow group).
     bool CastsOwnShadow() const { return castShadows && !_shadowGroup; }
@@ -95,6 +105,7 @@ class Renderer : public Component {
   private:
     friend class RenderSystem;
     friend class ContactShadow;
+    const DrawItem& ResolveAgain(int slot, const Material& material);
     std::vector<MaterialPtr> _materials;
     std::vector<bool> _owned;  // slot holds this renderer's own copy
     MaterialPropertyBlock _block;
