@@ -17,6 +17,16 @@
 
 namespace engine {
 
+namespace {
+
+// Asks for the first `lines` cache lines of an object without waiting for them (a hint only).
+void FetchAhead(const void* object, int lines) {
+    const char* at = static_cast<const char*>(object);
+    for (int k = 0; k < lines; ++k) __builtin_prefetch(at + k * 64);
+}
+
+}  // namespace
+
 RenderSystem::RenderSystem() : _backend(std::make_unique<NullBackend>()) {}
 
 RenderSystem::~RenderSystem() {
@@ -222,8 +232,19 @@ void RenderSystem::PrepareScene() {
         f.lightColor = glm::vec3(1.0f, 0.97f, 0.92f);
     }
 
-    if (f.hasCamera)
-        for (Renderer* r : _renderers) r->Collect(f, ctx);
+    if (f.hasCamera) {
+        // Renderers and their transforms lie apart in memory, and each collect waits on both: they
+        // are fetched ahead (a renderer eight places ahead, the transform of one four ahead, whose
+        // renderer is in by then), so the walk does not wait on memory renderer after renderer.
+        constexpr std::size_t kRendererAhead = 8, kTransformAhead = 4;
+        const std::size_t n = _renderers.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (i + kRendererAhead < n) FetchAhead(_renderers[i + kRendererAhead], 6);
+            if (i + kTransformAhead < n)
+                FetchAhead(&_renderers[i + kTransformAhead]->GetTransform(), 3);
+            _renderers[i]->Collect(f, ctx);
+        }
+    }
 
     if (f.transparent.size() > 1)
         std::sort(f.transparent.begin(), f.transparent.end(),
@@ -267,19 +288,20 @@ void RenderSystem::BuildContactShadows(RenderFrame& f, const CollectContext& ctx
         const glm::vec3 ez(0, 0, radius * (1.0f + std::abs(slant.y) * 0.3f));
         if (!ctx.Visible(p, ex.x + ez.z)) return;
         const glm::vec4 col(0.04f, 0.07f, 0.1f, alpha);
-        // Each vertex made where it stays, from values in registers: zeroing the slots first,
-        // pushing a vertex made aside or copying one back out of the list stalls on the stores
-        // just made.
-        const glm::vec3 c0 = p - ex - ez, c1 = p + ex - ez, c2 = p + ex + ez, c3 = p - ex + ez;
-        const glm::vec2 uv0(0, 1), uv1(1, 1), uv2(1, 0), uv3(0, 0);
+        // Each vertex made where it stays, its corner worked out in the call: zeroing the slots
+        // first, pushing a vertex made aside, copying one back out of the list or keeping the
+        // corners aside (they spill to the stack) stalls on the stores just made.
         std::vector<DynVertex>& v = f.shadowVertices;
-        v.emplace_back(c0, uv0, col);
-        v.emplace_back(c1, uv1, col);
-        v.emplace_back(c2, uv2, col);
-        v.emplace_back(c0, uv0, col);
-        v.emplace_back(c2, uv2, col);
-        v.emplace_back(c3, uv3, col);
+        v.emplace_back(p - ex - ez, glm::vec2(0, 1), col);
+        v.emplace_back(p + ex - ez, glm::vec2(1, 1), col);
+        v.emplace_back(p + ex + ez, glm::vec2(1, 0), col);
+        v.emplace_back(p - ex - ez, glm::vec2(0, 1), col);
+        v.emplace_back(p + ex + ez, glm::vec2(1, 0), col);
+        v.emplace_back(p - ex + ez, glm::vec2(0, 0), col);
     };
+    // Room for every patch at once, instead of growing the list patch by patch.
+    f.shadowVertices.reserve(f.shadowVertices.size() +
+                             6 * (_casters.size() + _shadowGroups.size()));
     for (const auto& c : _casters) {
         const glm::vec3 centre = (c.min + c.max) * 0.5f;
         const glm::vec3 half = (c.max - c.min) * 0.5f;
