@@ -1,6 +1,7 @@
 #include "platform/render/render_system.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/core/camera.h"
 #include "platform/core/game_object.h"
@@ -20,9 +21,9 @@ namespace engine {
 namespace {
 
 // Asks for the first `lines` cache lines of an object without waiting for them (a hint only).
-void FetchAhead(const void* object, int lines) {
+void FetchAhead(const void* object, std::ptrdiff_t lines) {
     const char* at = static_cast<const char*>(object);
-    for (int k = 0; k < lines; ++k) __builtin_prefetch(at + k * 64);
+    for (std::ptrdiff_t k = 0; k < lines; ++k) __builtin_prefetch(at + k * 64);
 }
 
 }  // namespace
