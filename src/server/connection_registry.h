@@ -6,9 +6,9 @@
 // peak is left), the heap's free pages are handed back to the system: the server keeps freed
 // memory on purpose (see apps/mzleaderboard), which would otherwise keep what a flood's requests
 // allocated (parsed header lines, answers) resident long after it ended. (A connection's own
-// object and buffers are not on the heap: see session_memory.h.) The wave goes on at every further quarter until at most one
-// connection is left, so a flood of 1,000 is handed back at 250, 62, 15, 3 and 1 open
-// connections; a steady load never.
+// object and buffers are not on the heap: see session_memory.h.) The wave goes on at every
+// further quarter until at most one connection is left, so a flood of 1,000 is handed back at
+// 250, 62, 15, 3 and 1 open connections; a steady load never.
 //
 // Safe from any thread. A Connection's Drain() and Close() only post work onto the connection's
 // own strand; they are called outside the registry's lock.

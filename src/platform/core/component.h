@@ -59,6 +59,7 @@ class Component : public Tracked {
     virtual void OnStart() {}
     // The base's own is empty and marks the component as having nothing to do each frame, so the
     // engine stops calling it (each call runs inside the engine's guard, which costs in the page).
+    // An override must never call it: that component would not be called again.
     virtual void OnUpdate() { _noFrameUpdate = true; }
     // Runs once per fixed physics step for components that set _receivesFixedUpdate.
     virtual void OnFixedUpdate() {}

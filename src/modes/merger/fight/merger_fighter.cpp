@@ -24,8 +24,8 @@ float FlatDistance(const glm::vec3& a, const glm::vec3& b) {
 }
 
 // Counts the changes that make the nearest-enemy index stale within a frame: a fighter who joins,
-// takes its side at start, leaves, or walks by itself (with legs, fighters move only in the crowd's move after the
-// updates).
+// takes its side at start, leaves, or walks by itself (with legs, fighters move only in the
+// crowd's move after the updates).
 std::uint64_t rosterEpoch = 0;
 
 // Below this many fighters a scan of all is quicker than the index.
